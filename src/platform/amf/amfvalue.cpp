@@ -1,5 +1,7 @@
 #include "amfvalue.h"
 
+#include <QStringList>
+
 #include <cmath>
 
 namespace vz::amf {
