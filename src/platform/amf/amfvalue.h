@@ -81,6 +81,10 @@ public:
     // Items of a strict array or the dense part of an ECMA array.
     const List &list() const;
     QString className() const;
+    // Identity of the shared storage of a composite value (equal for copies that
+    // have not been modified since); null for scalars. Writers use it to emit
+    // references to a value they have already written.
+    const void *storageId() const { return m_composite.get(); }
 
     // Member lookup by key; an undefined value when absent.
     Value get(const QString &key) const;

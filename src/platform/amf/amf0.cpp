@@ -1,0 +1,474 @@
+#include "platform/amf/amf0.h"
+
+#include "platform/amf/amf3.h"
+
+#include <QtEndian>
+
+#include <cstring>
+
+namespace vz::amf {
+
+namespace {
+
+enum Marker : quint8 {
+    kNumber = 0x00,
+    kBoolean = 0x01,
+    kString = 0x02,
+    kObject = 0x03,
+    kMovieClip = 0x04,
+    kNull = 0x05,
+    kUndefined = 0x06,
+    kReference = 0x07,
+    kEcmaArray = 0x08,
+    kObjectEnd = 0x09,
+    kStrictArray = 0x0A,
+    kDate = 0x0B,
+    kLongString = 0x0C,
+    kUnsupported = 0x0D,
+    kRecordSet = 0x0E,
+    kXmlDocument = 0x0F,
+    kTypedObject = 0x10,
+    kAvmPlus = 0x11,
+};
+
+void putU16(QByteArray &out, quint16 v)
+{
+    char b[2];
+    qToBigEndian(v, b);
+    out.append(b, 2);
+}
+
+void putU32(QByteArray &out, quint32 v)
+{
+    char b[4];
+    qToBigEndian(v, b);
+    out.append(b, 4);
+}
+
+void putDouble(QByteArray &out, double d)
+{
+    quint64 bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    char b[8];
+    qToBigEndian(bits, b);
+    out.append(b, 8);
+}
+
+// The canonical decimal form of a dense index, as the ECMA array keys carry it.
+bool isIndexKey(const QString &key, qsizetype index)
+{
+    return key == QString::number(index);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- writer
+
+QByteArray Amf0Writer::take()
+{
+    QByteArray out = std::move(m_out);
+    m_out.clear();
+    return out;
+}
+
+void Amf0Writer::write(const Value &v)
+{
+    writeValue(v, 0);
+}
+
+bool Amf0Writer::writeMemberKey(const QString &key)
+{
+    const QByteArray utf8 = key.toUtf8();
+    if (utf8.size() > 0xFFFF) {
+        m_ok = false;
+        return false;
+    }
+    putU16(m_out, quint16(utf8.size()));
+    m_out.append(utf8);
+    return true;
+}
+
+void Amf0Writer::writeMembers(const Members &members, int depth)
+{
+    for (const auto &[key, value] : members) {
+        if (writeMemberKey(key))
+            writeValue(value, depth + 1);
+    }
+}
+
+void Amf0Writer::writeValue(const Value &v, int depth)
+{
+    if (depth > kMaxWriteDepth) {
+        m_ok = false;
+        m_out.append(char(kNull));
+        return;
+    }
+    switch (v.type()) {
+    case Value::Type::Undefined:
+        m_out.append(char(kUndefined));
+        return;
+    case Value::Type::Null:
+        m_out.append(char(kNull));
+        return;
+    case Value::Type::Boolean:
+        m_out.append(char(kBoolean));
+        m_out.append(char(v.toBool() ? 1 : 0));
+        return;
+    case Value::Type::Integer:
+    case Value::Type::Number:
+        m_out.append(char(kNumber));
+        putDouble(m_out, v.toNumber());
+        return;
+    case Value::Type::String: {
+        const QByteArray utf8 = v.toString().toUtf8();
+        if (utf8.size() > 0xFFFF) {
+            m_out.append(char(kLongString));
+            putU32(m_out, quint32(utf8.size()));
+        } else {
+            m_out.append(char(kString));
+            putU16(m_out, quint16(utf8.size()));
+        }
+        m_out.append(utf8);
+        return;
+    }
+    case Value::Type::Date:
+        m_out.append(char(kDate));
+        putDouble(m_out, v.dateMs());
+        putU16(m_out, 0); // time zone: reserved, always UTC
+        return;
+    case Value::Type::Object:
+        if (v.className().isEmpty()) {
+            m_out.append(char(kObject));
+        } else {
+            m_out.append(char(kTypedObject));
+            writeMemberKey(v.className());
+        }
+        writeMembers(v.members(), depth);
+        putU16(m_out, 0);
+        m_out.append(char(kObjectEnd));
+        return;
+    case Value::Type::EcmaArray: {
+        m_out.append(char(kEcmaArray));
+        const List &dense = v.list();
+        putU32(m_out, quint32(dense.size() + v.members().size()));
+        for (size_t i = 0; i < dense.size(); ++i) {
+            writeMemberKey(QString::number(i));
+            writeValue(dense[i], depth + 1);
+        }
+        writeMembers(v.members(), depth);
+        putU16(m_out, 0);
+        m_out.append(char(kObjectEnd));
+        return;
+    }
+    case Value::Type::StrictArray: {
+        m_out.append(char(kStrictArray));
+        const List &items = v.list();
+        putU32(m_out, quint32(items.size()));
+        for (const Value &item : items)
+            writeValue(item, depth + 1);
+        return;
+    }
+    case Value::Type::ByteArray: {
+        Amf3Writer w;
+        w.write(v);
+        m_ok = m_ok && w.ok();
+        m_out.append(char(kAvmPlus));
+        m_out.append(w.bytes());
+        return;
+    }
+    }
+}
+
+QByteArray encodeAmf0(const Value &v)
+{
+    Amf0Writer w;
+    w.write(v);
+    return w.take();
+}
+
+// ---------------------------------------------------------------- reader
+
+Amf0Reader::Amf0Reader(QByteArrayView data, const Limits &limits) : m_in(data), m_limits(limits) {}
+
+bool Amf0Reader::fail(const QString &message, qsizetype offset)
+{
+    if (!m_failed) {
+        m_failed = true;
+        m_error.message = message;
+        m_error.offset = offset < 0 ? m_in.position() : offset;
+    }
+    return false;
+}
+
+bool Amf0Reader::countNode(qsizetype n)
+{
+    if (n > m_limits.maxNodes - m_nodes)
+        return fail(QStringLiteral("too many values"));
+    m_nodes += n;
+    return true;
+}
+
+std::optional<Value> Amf0Reader::read()
+{
+    if (m_failed)
+        return std::nullopt;
+    if (m_in.atEnd()) {
+        fail(QStringLiteral("no value left"));
+        return std::nullopt;
+    }
+    Value v;
+    if (!readValue(v, 0))
+        return std::nullopt;
+    return v;
+}
+
+bool Amf0Reader::readShortString(QString &out)
+{
+    const qsizetype start = m_in.position();
+    quint16 len;
+    if (!m_in.u16(len))
+        return fail(QStringLiteral("truncated string length"));
+    QByteArrayView bytes;
+    if (!m_in.bytes(len, bytes))
+        return fail(QStringLiteral("string of %1 bytes past the end").arg(len), start);
+    out = QString::fromUtf8(bytes);
+    return true;
+}
+
+bool Amf0Reader::readLongString(QString &out)
+{
+    const qsizetype start = m_in.position();
+    quint32 len;
+    if (!m_in.u32(len))
+        return fail(QStringLiteral("truncated long string length"));
+    if (qint64(len) > qint64(m_limits.maxStringBytes))
+        return fail(QStringLiteral("long string of %1 bytes over the limit").arg(len), start);
+    QByteArrayView bytes;
+    if (!m_in.bytes(qsizetype(len), bytes))
+        return fail(QStringLiteral("long string of %1 bytes past the end").arg(len), start);
+    out = QString::fromUtf8(bytes);
+    return true;
+}
+
+bool Amf0Reader::readValue(Value &out, int depth)
+{
+    quint8 marker;
+    if (!m_in.u8(marker))
+        return fail(QStringLiteral("truncated value"));
+    if (!countNode())
+        return false;
+    return readMarkedValue(marker, out, depth);
+}
+
+// Members up to the object end. With `dense`, leading keys "0", "1", ... go to it
+// (the dense part of an ECMA array).
+bool Amf0Reader::readMembers(Members &members, int depth, List *dense)
+{
+    for (;;) {
+        QString key;
+        if (!readShortString(key))
+            return false;
+        if (key.isEmpty()) {
+            quint8 next;
+            if (!m_in.peek(next))
+                return fail(QStringLiteral("object without end"));
+            if (next == kObjectEnd) {
+                m_in.skip(1);
+                return true;
+            }
+        }
+        if (qsizetype(members.size() + (dense ? dense->size() : 0)) >= m_limits.maxItems)
+            return fail(QStringLiteral("too many members"));
+        Value value;
+        if (!readValue(value, depth + 1))
+            return false;
+        if (dense && members.empty() && isIndexKey(key, qsizetype(dense->size())))
+            dense->push_back(std::move(value));
+        else
+            members.emplace_back(std::move(key), std::move(value));
+    }
+}
+
+bool Amf0Reader::readStrictArray(Value &out, int depth)
+{
+    const qsizetype start = m_in.position();
+    quint32 count;
+    if (!m_in.u32(count))
+        return fail(QStringLiteral("truncated array count"));
+    // Every item takes at least its marker byte.
+    if (qint64(count) > qint64(m_in.remaining()))
+        return fail(QStringLiteral("array of %1 items past the end").arg(count), start);
+    if (qint64(count) > qint64(m_limits.maxItems))
+        return fail(QStringLiteral("array of %1 items over the limit").arg(count), start);
+    List items;
+    items.reserve(count);
+    for (quint32 i = 0; i < count; ++i) {
+        Value item;
+        if (!readValue(item, depth + 1))
+            return false;
+        items.push_back(std::move(item));
+    }
+    out = Value::strictArray(std::move(items));
+    return true;
+}
+
+bool Amf0Reader::readReference(Value &out)
+{
+    const qsizetype start = m_in.position();
+    quint16 index;
+    if (!m_in.u16(index))
+        return fail(QStringLiteral("truncated reference"));
+    if (index >= m_refs.size())
+        return fail(
+            QStringLiteral("reference %1 past its table of %2").arg(index).arg(m_refs.size()),
+            start);
+    const Ref &ref = m_refs[index];
+    if (!ref.complete)
+        return fail(QStringLiteral("reference %1 to a value being read").arg(index), start);
+    // The marker was counted already.
+    if (!countNode(ref.weight - 1))
+        return false;
+    out = ref.value;
+    return true;
+}
+
+bool Amf0Reader::readAmf3(Value &out, int depth)
+{
+    Limits sub = m_limits;
+    sub.maxDepth = m_limits.maxDepth - depth;
+    sub.maxNodes = m_limits.maxNodes - m_nodes;
+    const qsizetype start = m_in.position();
+    Amf3Reader reader(m_in.rest(), sub);
+    const std::optional<Value> v = reader.read();
+    if (!v) {
+        return fail(QStringLiteral("AMF 3: %1").arg(reader.error().message),
+                    start + reader.error().offset);
+    }
+    m_in.skip(reader.position());
+    // The switch marker counted as one node; the AMF 3 value counted its own.
+    if (!countNode(reader.nodeCount() - 1))
+        return false;
+    out = *v;
+    return true;
+}
+
+bool Amf0Reader::readMarkedValue(quint8 marker, Value &out, int depth)
+{
+    const qsizetype markerOffset = m_in.position() - 1;
+    const bool complex = marker == kObject || marker == kTypedObject || marker == kEcmaArray ||
+                         marker == kStrictArray;
+    if (complex && depth >= m_limits.maxDepth)
+        return fail(QStringLiteral("nesting deeper than %1").arg(m_limits.maxDepth), markerOffset);
+
+    switch (marker) {
+    case kNumber: {
+        double d;
+        if (!m_in.f64(d))
+            return fail(QStringLiteral("truncated number"));
+        out = Value(d);
+        return true;
+    }
+    case kBoolean: {
+        quint8 b;
+        if (!m_in.u8(b))
+            return fail(QStringLiteral("truncated boolean"));
+        out = Value(b != 0);
+        return true;
+    }
+    case kString: {
+        QString s;
+        if (!readShortString(s))
+            return false;
+        out = Value(s);
+        return true;
+    }
+    case kLongString:
+    case kXmlDocument: {
+        // An XML document is its text.
+        QString s;
+        if (!readLongString(s))
+            return false;
+        out = Value(s);
+        return true;
+    }
+    case kNull:
+        out = Value::null();
+        return true;
+    case kUndefined:
+    case kUnsupported:
+        out = Value::undefined();
+        return true;
+    case kDate: {
+        double ms;
+        quint16 timeZone;
+        if (!m_in.f64(ms) || !m_in.u16(timeZone))
+            return fail(QStringLiteral("truncated date"));
+        // The time zone field is reserved; the milliseconds are UTC.
+        out = Value::date(ms);
+        return true;
+    }
+    case kReference:
+        return readReference(out);
+    case kAvmPlus:
+        return readAmf3(out, depth);
+    case kObject:
+    case kTypedObject:
+    case kEcmaArray:
+    case kStrictArray: {
+        const size_t index = m_refs.size();
+        m_refs.push_back(Ref{});
+        const qsizetype startNodes = m_nodes - 1;
+        bool ok = false;
+        if (marker == kStrictArray) {
+            ok = readStrictArray(out, depth);
+        } else if (marker == kEcmaArray) {
+            quint32 countHint;
+            if (!m_in.u32(countHint))
+                return fail(QStringLiteral("truncated ECMA array count"));
+            // The count is a hint that writers often get wrong: never trusted.
+            Members members;
+            List dense;
+            ok = readMembers(members, depth, &dense);
+            if (ok)
+                out = Value::ecmaArray(std::move(members), std::move(dense));
+        } else {
+            QString className;
+            if (marker == kTypedObject && !readShortString(className))
+                return false;
+            Members members;
+            ok = readMembers(members, depth, nullptr);
+            if (ok)
+                out = Value::object(std::move(members), className);
+        }
+        if (!ok)
+            return false;
+        m_refs[index] = Ref{out, m_nodes - startNodes, true};
+        return true;
+    }
+    case kObjectEnd:
+        return fail(QStringLiteral("object end outside an object"), markerOffset);
+    case kMovieClip:
+    case kRecordSet:
+        return fail(QStringLiteral("unsupported AMF 0 type 0x%1").arg(marker, 2, 16, QChar(u'0')),
+                    markerOffset);
+    default:
+        return fail(QStringLiteral("unknown AMF 0 type 0x%1").arg(marker, 2, 16, QChar(u'0')),
+                    markerOffset);
+    }
+}
+
+std::optional<Value> decodeAmf0(QByteArrayView data, DecodeError *error, const Limits &limits)
+{
+    Amf0Reader reader(data, limits);
+    std::optional<Value> v = reader.read();
+    if (v && !reader.atEnd()) {
+        if (error)
+            *error = DecodeError{QStringLiteral("bytes after the value"), reader.position()};
+        return std::nullopt;
+    }
+    if (!v && error)
+        *error = reader.error();
+    return v;
+}
+
+} // namespace vz::amf

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "platform/amf/amfvalue.h"
+#include "platform/amf/bytecursor.h"
+#include "platform/amf/decodeerror.h"
+#include "platform/amf/limits.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <optional>
+#include <vector>
+
+namespace vz::amf {
+
+// Writes AMF 0 values one after another into an internal buffer.
+//
+// Integer is written as a number; a string longer than 65535 UTF-8 bytes as a
+// long string; EcmaArray as an ECMA array whose dense part comes first under the
+// keys "0", "1", ...; StrictArray as a strict array; an Object with a class name
+// as a typed object; ByteArray, which AMF 0 lacks, as an AMF 3 value behind the
+// switch marker. Values are written in full (no AMF 0 references).
+class Amf0Writer {
+public:
+    void write(const Value &v);
+    const QByteArray &bytes() const { return m_out; }
+    QByteArray take();
+    // False once some part of a value could not be represented and was left out
+    // (a member key longer than 65535 bytes, nesting deeper than kMaxWriteDepth).
+    bool ok() const { return m_ok; }
+
+private:
+    void writeValue(const Value &v, int depth);
+    void writeKey(const QString &key);
+    bool writeMemberKey(const QString &key);
+    void writeMembers(const Members &members, int depth);
+
+    QByteArray m_out;
+    bool m_ok = true;
+};
+
+// Reads consecutive AMF 0 values from a buffer it does not own (the buffer must
+// outlive the reader). References (0x07) are resolved against the complex values
+// read so far by this reader. Each switch to AMF 3 (0x11) carries one AMF 3 value
+// decoded with fresh AMF 3 reference tables.
+//
+// Errors are sticky: after the first failure every read() returns nullopt and
+// error() keeps the first reason.
+class Amf0Reader {
+public:
+    explicit Amf0Reader(QByteArrayView data, const Limits &limits = {});
+
+    bool atEnd() const { return m_in.atEnd(); }
+    qsizetype position() const { return m_in.position(); }
+    std::optional<Value> read();
+    const DecodeError &error() const { return m_error; }
+    bool hasError() const { return m_failed; }
+
+private:
+    struct Ref {
+        Value value;
+        qsizetype weight = 0;
+        bool complete = false;
+    };
+
+    bool readValue(Value &out, int depth);
+    bool readMarkedValue(quint8 marker, Value &out, int depth);
+    bool readShortString(QString &out);
+    bool readLongString(QString &out);
+    bool readMembers(Members &members, int depth, List *dense);
+    bool readStrictArray(Value &out, int depth);
+    bool readAmf3(Value &out, int depth);
+    bool readReference(Value &out);
+    bool countNode(qsizetype n = 1);
+    bool fail(const QString &message, qsizetype offset = -1);
+
+    ByteCursor m_in;
+    Limits m_limits;
+    std::vector<Ref> m_refs;
+    qsizetype m_nodes = 0;
+    bool m_failed = false;
+    DecodeError m_error;
+};
+
+QByteArray encodeAmf0(const Value &v);
+// Decodes exactly one value that must fill the whole input.
+std::optional<Value> decodeAmf0(QByteArrayView data, DecodeError *error = nullptr,
+                                const Limits &limits = {});
+
+} // namespace vz::amf
