@@ -1,0 +1,9 @@
+#include "leavingroomevent.h"
+
+namespace vz {
+
+LeavingRoomEvent::LeavingRoomEvent() : RoomEvent(EVENT_LEAVINGROOM) {}
+
+LeavingRoomEvent::~LeavingRoomEvent() = default;
+
+} // namespace vz

@@ -1,0 +1,9 @@
+#include "roomevent.h"
+
+namespace vz {
+
+RoomEvent::RoomEvent(const QString &type) : Event(type, false) {}
+
+RoomEvent::~RoomEvent() = default;
+
+} // namespace vz
