@@ -49,6 +49,8 @@ private:
 class Amf0Reader {
 public:
     explicit Amf0Reader(QByteArrayView data, const Limits &limits = {});
+    // The reader keeps a view: a temporary buffer would dangle.
+    explicit Amf0Reader(QByteArray &&, const Limits & = {}) = delete;
 
     bool atEnd() const { return m_in.atEnd(); }
     qsizetype position() const { return m_in.position(); }

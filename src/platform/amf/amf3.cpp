@@ -378,16 +378,17 @@ void Amf3Reader::endRef(int index, const Value &v, qsizetype startNodes)
     m_objects[size_t(index)] = Ref{v, m_nodes - startNodes, true};
 }
 
-bool Amf3Reader::readObjectRef(quint32 header, Value &out)
+bool Amf3Reader::readObjectRef(quint32 header, qsizetype start, Value &out)
 {
     const quint32 index = header >> 1;
     if (index >= m_objects.size())
         return fail(QStringLiteral("object reference %1 past its table of %2")
                         .arg(index)
-                        .arg(m_objects.size()));
+                        .arg(m_objects.size()),
+                    start);
     const Ref &ref = m_objects[index];
     if (!ref.complete)
-        return fail(QStringLiteral("object reference %1 to a value being read").arg(index));
+        return fail(QStringLiteral("object reference %1 to a value being read").arg(index), start);
     // The marker was counted already.
     if (!countNode(ref.weight - 1))
         return false;
@@ -402,7 +403,7 @@ bool Amf3Reader::readArray(Value &out, int depth)
     if (!readU29(header))
         return false;
     if (!(header & 1))
-        return readObjectRef(header, out);
+        return readObjectRef(header, start, out);
     if (depth >= m_limits.maxDepth)
         return fail(QStringLiteral("nesting deeper than %1").arg(m_limits.maxDepth), start);
     const quint32 denseCount = header >> 1;
@@ -443,7 +444,7 @@ bool Amf3Reader::readArray(Value &out, int depth)
     return true;
 }
 
-bool Amf3Reader::readTraits(quint32 header, const Traits *&out)
+bool Amf3Reader::readTraits(quint32 header, size_t &out)
 {
     const qsizetype start = m_in.position();
     if (!(header & 2)) {
@@ -453,7 +454,7 @@ bool Amf3Reader::readTraits(quint32 header, const Traits *&out)
                             .arg(index)
                             .arg(m_traits.size()),
                         start);
-        out = &m_traits[index];
+        out = index;
         return true;
     }
     if (header & 4) {
@@ -482,7 +483,7 @@ bool Amf3Reader::readTraits(quint32 header, const Traits *&out)
         traits.sealed.push_back(std::move(name));
     }
     m_traits.push_back(std::move(traits));
-    out = &m_traits.back();
+    out = m_traits.size() - 1;
     return true;
 }
 
@@ -493,29 +494,30 @@ bool Amf3Reader::readObject(Value &out, int depth)
     if (!readU29(header))
         return false;
     if (!(header & 1))
-        return readObjectRef(header, out);
+        return readObjectRef(header, start, out);
     if (depth >= m_limits.maxDepth)
         return fail(QStringLiteral("nesting deeper than %1").arg(m_limits.maxDepth), start);
     const int index = beginRef();
     const qsizetype startNodes = m_nodes - 1;
-    const Traits *traitsPtr = nullptr;
-    if (!readTraits(header, traitsPtr))
+    size_t traitsIndex = 0;
+    if (!readTraits(header, traitsIndex))
         return false;
-    // Copy: reading members may add traits and move the table.
-    const Traits traits = *traitsPtr;
-    if (qint64(traits.sealed.size()) > qint64(m_in.remaining()))
-        return fail(
-            QStringLiteral("object of %1 sealed members past the end").arg(traits.sealed.size()),
-            start);
+    // By index: reading members may add traits and move the table.
+    const size_t sealedCount = m_traits[traitsIndex].sealed.size();
+    if (qint64(sealedCount) > qint64(m_in.remaining()))
+        return fail(QStringLiteral("object of %1 sealed members past the end").arg(sealedCount),
+                    start);
     Members members;
-    members.reserve(traits.sealed.size());
-    for (const QString &name : traits.sealed) {
+    members.reserve(sealedCount);
+    for (size_t i = 0; i < sealedCount; ++i) {
         Value value;
         if (!readValue(value, depth + 1))
             return false;
-        members.emplace_back(name, std::move(value));
+        members.emplace_back(m_traits[traitsIndex].sealed[i], std::move(value));
     }
-    if (traits.dynamic) {
+    const bool dynamic = m_traits[traitsIndex].dynamic;
+    const QString className = m_traits[traitsIndex].className;
+    if (dynamic) {
         for (;;) {
             QString key;
             if (!readString(key))
@@ -530,7 +532,7 @@ bool Amf3Reader::readObject(Value &out, int depth)
             members.emplace_back(std::move(key), std::move(value));
         }
     }
-    out = Value::object(std::move(members), traits.className);
+    out = Value::object(std::move(members), className);
     endRef(index, out, startNodes);
     return true;
 }
@@ -588,7 +590,7 @@ bool Amf3Reader::readValue(Value &out, int depth)
         if (!readU29(header))
             return false;
         if (!(header & 1))
-            return readObjectRef(header, out);
+            return readObjectRef(header, start, out);
         const quint32 len = header >> 1;
         const qsizetype cap =
             marker == kByteArray ? m_limits.maxByteArrayBytes : m_limits.maxStringBytes;
@@ -603,11 +605,12 @@ bool Amf3Reader::readValue(Value &out, int depth)
         return true;
     }
     case kDate: {
+        const qsizetype start = m_in.position();
         quint32 header;
         if (!readU29(header))
             return false;
         if (!(header & 1))
-            return readObjectRef(header, out);
+            return readObjectRef(header, start, out);
         double ms;
         if (!m_in.f64(ms))
             return fail(QStringLiteral("truncated date"));

@@ -67,6 +67,8 @@ private:
 class Amf3Reader {
 public:
     explicit Amf3Reader(QByteArrayView data, const Limits &limits = {});
+    // The reader keeps a view: a temporary buffer would dangle.
+    explicit Amf3Reader(QByteArray &&, const Limits & = {}) = delete;
 
     bool atEnd() const { return m_in.atEnd(); }
     qsizetype position() const { return m_in.position(); }
@@ -91,10 +93,10 @@ private:
     bool readValue(Value &out, int depth);
     bool readU29(quint32 &out);
     bool readString(QString &out);
-    bool readObjectRef(quint32 header, Value &out);
+    bool readObjectRef(quint32 header, qsizetype start, Value &out);
     bool readArray(Value &out, int depth);
     bool readObject(Value &out, int depth);
-    bool readTraits(quint32 header, const Traits *&out);
+    bool readTraits(quint32 header, size_t &out);
     int beginRef();
     void endRef(int index, const Value &v, qsizetype startNodes);
     bool countNode(qsizetype n = 1);
