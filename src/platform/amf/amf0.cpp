@@ -208,6 +208,14 @@ bool Amf0Reader::countNode(qsizetype n)
     return true;
 }
 
+bool Amf0Reader::countText(qsizetype n)
+{
+    if (n > m_limits.maxExpandedBytes - m_text)
+        return fail(QStringLiteral("too much text"));
+    m_text += n;
+    return true;
+}
+
 std::optional<Value> Amf0Reader::read()
 {
     if (m_failed)
@@ -231,6 +239,8 @@ bool Amf0Reader::readShortString(QString &out)
     QByteArrayView bytes;
     if (!m_in.bytes(len, bytes))
         return fail(QStringLiteral("string of %1 bytes past the end").arg(len), start);
+    if (!countText(len))
+        return false;
     out = QString::fromUtf8(bytes);
     return true;
 }
@@ -246,6 +256,8 @@ bool Amf0Reader::readLongString(QString &out)
     QByteArrayView bytes;
     if (!m_in.bytes(qsizetype(len), bytes))
         return fail(QStringLiteral("long string of %1 bytes past the end").arg(len), start);
+    if (!countText(qsizetype(len)))
+        return false;
     out = QString::fromUtf8(bytes);
     return true;
 }
@@ -326,7 +338,7 @@ bool Amf0Reader::readReference(Value &out)
     if (!ref.complete)
         return fail(QStringLiteral("reference %1 to a value being read").arg(index), start);
     // The marker was counted already.
-    if (!countNode(ref.weight - 1))
+    if (!countNode(ref.weight - 1) || !countText(ref.textBytes))
         return false;
     out = ref.value;
     return true;
@@ -337,6 +349,7 @@ bool Amf0Reader::readAmf3(Value &out, int depth)
     Limits sub = m_limits;
     sub.maxDepth = m_limits.maxDepth - depth;
     sub.maxNodes = m_limits.maxNodes - m_nodes;
+    sub.maxExpandedBytes = m_limits.maxExpandedBytes - m_text;
     const qsizetype start = m_in.position();
     Amf3Reader reader(m_in.rest(), sub);
     const std::optional<Value> v = reader.read();
@@ -346,7 +359,7 @@ bool Amf0Reader::readAmf3(Value &out, int depth)
     }
     m_in.skip(reader.position());
     // The switch marker counted as one node; the AMF 3 value counted its own.
-    if (!countNode(reader.nodeCount() - 1))
+    if (!countNode(reader.nodeCount() - 1) || !countText(reader.expandedBytes()))
         return false;
     out = *v;
     return true;
@@ -418,6 +431,7 @@ bool Amf0Reader::readMarkedValue(quint8 marker, Value &out, int depth)
         const size_t index = m_refs.size();
         m_refs.push_back(Ref{});
         const qsizetype startNodes = m_nodes - 1;
+        const qsizetype startText = m_text;
         bool ok = false;
         if (marker == kStrictArray) {
             ok = readStrictArray(out, depth);
@@ -442,7 +456,7 @@ bool Amf0Reader::readMarkedValue(quint8 marker, Value &out, int depth)
         }
         if (!ok)
             return false;
-        m_refs[index] = Ref{out, m_nodes - startNodes, true};
+        m_refs[index] = Ref{out, m_nodes - startNodes, m_text - startText, true};
         return true;
     }
     case kObjectEnd:

@@ -61,7 +61,8 @@ public:
 private:
     struct Ref {
         Value value;
-        qsizetype weight = 0;
+        qsizetype weight = 0;    // nodes
+        qsizetype textBytes = 0; // expanded bytes
         bool complete = false;
     };
 
@@ -74,12 +75,14 @@ private:
     bool readAmf3(Value &out, int depth);
     bool readReference(Value &out);
     bool countNode(qsizetype n = 1);
+    bool countText(qsizetype n);
     bool fail(const QString &message, qsizetype offset = -1);
 
     ByteCursor m_in;
     Limits m_limits;
     std::vector<Ref> m_refs;
     qsizetype m_nodes = 0;
+    qsizetype m_text = 0;
     bool m_failed = false;
     DecodeError m_error;
 };

@@ -302,6 +302,14 @@ bool Amf3Reader::countNode(qsizetype n)
     return true;
 }
 
+bool Amf3Reader::countText(qsizetype n)
+{
+    if (n > m_limits.maxExpandedBytes - m_text)
+        return fail(QStringLiteral("too much text"));
+    m_text += n;
+    return true;
+}
+
 std::optional<Value> Amf3Reader::read()
 {
     if (m_failed)
@@ -349,6 +357,8 @@ bool Amf3Reader::readString(QString &out)
                             .arg(index)
                             .arg(m_strings.size()),
                         start);
+        if (!countText(m_stringBytes[index]))
+            return false;
         out = m_strings[index];
         return true;
     }
@@ -362,8 +372,11 @@ bool Amf3Reader::readString(QString &out)
     QByteArrayView bytes;
     if (!m_in.bytes(qsizetype(len), bytes))
         return fail(QStringLiteral("string of %1 bytes past the end").arg(len), start);
+    if (!countText(len))
+        return false;
     out = QString::fromUtf8(bytes);
     m_strings.push_back(out);
+    m_stringBytes.push_back(len);
     return true;
 }
 
@@ -373,9 +386,9 @@ int Amf3Reader::beginRef()
     return int(m_objects.size() - 1);
 }
 
-void Amf3Reader::endRef(int index, const Value &v, qsizetype startNodes)
+void Amf3Reader::endRef(int index, const Value &v, qsizetype startNodes, qsizetype startText)
 {
-    m_objects[size_t(index)] = Ref{v, m_nodes - startNodes, true};
+    m_objects[size_t(index)] = Ref{v, m_nodes - startNodes, m_text - startText, true};
 }
 
 bool Amf3Reader::readObjectRef(quint32 header, qsizetype start, Value &out)
@@ -390,7 +403,7 @@ bool Amf3Reader::readObjectRef(quint32 header, qsizetype start, Value &out)
     if (!ref.complete)
         return fail(QStringLiteral("object reference %1 to a value being read").arg(index), start);
     // The marker was counted already.
-    if (!countNode(ref.weight - 1))
+    if (!countNode(ref.weight - 1) || !countText(ref.textBytes))
         return false;
     out = ref.value;
     return true;
@@ -414,6 +427,7 @@ bool Amf3Reader::readArray(Value &out, int depth)
         return fail(QStringLiteral("array of %1 items over the limit").arg(denseCount), start);
     const int index = beginRef();
     const qsizetype startNodes = m_nodes - 1;
+    const qsizetype startText = m_text;
     Members members;
     for (;;) {
         QString key;
@@ -440,7 +454,7 @@ bool Amf3Reader::readArray(Value &out, int depth)
     }
     out = members.empty() ? Value::strictArray(std::move(dense))
                           : Value::ecmaArray(std::move(members), std::move(dense));
-    endRef(index, out, startNodes);
+    endRef(index, out, startNodes, startText);
     return true;
 }
 
@@ -454,6 +468,8 @@ bool Amf3Reader::readTraits(quint32 header, size_t &out)
                             .arg(index)
                             .arg(m_traits.size()),
                         start);
+        if (!countText(m_traits[index].nameBytes))
+            return false;
         out = index;
         return true;
     }
@@ -473,6 +489,7 @@ bool Amf3Reader::readTraits(quint32 header, size_t &out)
         qint64(sealedCount) > qint64(m_limits.maxItems))
         return fail(QStringLiteral("object of %1 sealed members past the end").arg(sealedCount),
                     start);
+    const qsizetype textBefore = m_text;
     if (!readString(traits.className))
         return false;
     traits.sealed.reserve(sealedCount);
@@ -482,6 +499,7 @@ bool Amf3Reader::readTraits(quint32 header, size_t &out)
             return false;
         traits.sealed.push_back(std::move(name));
     }
+    traits.nameBytes = m_text - textBefore;
     m_traits.push_back(std::move(traits));
     out = m_traits.size() - 1;
     return true;
@@ -499,6 +517,7 @@ bool Amf3Reader::readObject(Value &out, int depth)
         return fail(QStringLiteral("nesting deeper than %1").arg(m_limits.maxDepth), start);
     const int index = beginRef();
     const qsizetype startNodes = m_nodes - 1;
+    const qsizetype startText = m_text;
     size_t traitsIndex = 0;
     if (!readTraits(header, traitsIndex))
         return false;
@@ -533,7 +552,7 @@ bool Amf3Reader::readObject(Value &out, int depth)
         }
     }
     out = Value::object(std::move(members), className);
-    endRef(index, out, startNodes);
+    endRef(index, out, startNodes, startText);
     return true;
 }
 
@@ -599,9 +618,11 @@ bool Amf3Reader::readValue(Value &out, int depth)
         QByteArrayView bytes;
         if (!m_in.bytes(qsizetype(len), bytes))
             return fail(QStringLiteral("value of %1 bytes past the end").arg(len), start);
+        if (!countText(len))
+            return false;
         out = marker == kByteArray ? Value::byteArray(bytes.toByteArray())
                                    : Value(QString::fromUtf8(bytes));
-        m_objects.push_back(Ref{out, 1, true});
+        m_objects.push_back(Ref{out, 1, qsizetype(len), true});
         return true;
     }
     case kDate: {
@@ -615,7 +636,7 @@ bool Amf3Reader::readValue(Value &out, int depth)
         if (!m_in.f64(ms))
             return fail(QStringLiteral("truncated date"));
         out = Value::date(ms);
-        m_objects.push_back(Ref{out, 1, true});
+        m_objects.push_back(Ref{out, 1, 0, true});
         return true;
     }
     case kArray:

@@ -77,17 +77,21 @@ public:
     bool hasError() const { return m_failed; }
     // Values produced so far, references counted in full (see Limits::maxNodes).
     qsizetype nodeCount() const { return m_nodes; }
+    // Text and byte-array bytes produced so far (see Limits::maxExpandedBytes).
+    qsizetype expandedBytes() const { return m_text; }
 
 private:
     struct Ref {
         Value value;
-        qsizetype weight = 0;
+        qsizetype weight = 0;    // nodes
+        qsizetype textBytes = 0; // expanded bytes
         bool complete = false;
     };
     struct Traits {
         QString className;
         std::vector<QString> sealed;
         bool dynamic = false;
+        qsizetype nameBytes = 0;
     };
 
     bool readValue(Value &out, int depth);
@@ -98,16 +102,19 @@ private:
     bool readObject(Value &out, int depth);
     bool readTraits(quint32 header, size_t &out);
     int beginRef();
-    void endRef(int index, const Value &v, qsizetype startNodes);
+    void endRef(int index, const Value &v, qsizetype startNodes, qsizetype startText);
     bool countNode(qsizetype n = 1);
+    bool countText(qsizetype n);
     bool fail(const QString &message, qsizetype offset = -1);
 
     ByteCursor m_in;
     Limits m_limits;
     std::vector<QString> m_strings;
+    std::vector<qsizetype> m_stringBytes;
     std::vector<Ref> m_objects;
     std::vector<Traits> m_traits;
     qsizetype m_nodes = 0;
+    qsizetype m_text = 0;
     bool m_failed = false;
     DecodeError m_error;
 };

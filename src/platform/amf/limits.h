@@ -13,6 +13,9 @@ inline constexpr qsizetype kDefaultMaxByteArrayBytes = 16 << 20; // one AMF 3 by
 // referenced value again: a few bytes of references cannot expand into a tree that
 // makes later walks (comparison, printing, re-encoding) explode.
 inline constexpr qsizetype kDefaultMaxNodes = 1 << 22;
+// Bytes of text (strings, keys, class names) and byte-array data in one reader's
+// values, counted the same way: what writing the values out in full would cost.
+inline constexpr qsizetype kDefaultMaxExpandedBytes = qsizetype(64) << 20;
 
 // Writers refuse (and report) values nested deeper than this; values built in
 // memory are never that deep in practice, and the recursion must stay bounded.
@@ -24,6 +27,7 @@ struct Limits {
     qsizetype maxStringBytes = kDefaultMaxStringBytes;
     qsizetype maxByteArrayBytes = kDefaultMaxByteArrayBytes;
     qsizetype maxNodes = kDefaultMaxNodes;
+    qsizetype maxExpandedBytes = kDefaultMaxExpandedBytes;
 };
 
 } // namespace vz::amf

@@ -146,6 +146,35 @@ TEST(AmfHostile, ReferencesCountAgainstTheNodeBudget)
     EXPECT_FALSE(decodeAmf3(in, nullptr, limits));
 }
 
+TEST(AmfHostile, ReferencedTextCountsInFull)
+{
+    // A 100-byte string, then 20 references to it: 2100 bytes of text.
+    const QByteArray text(100, 'x');
+    const QByteArray amf3 = hexBytes("09 2b 01 06 81 49") + text + repeated("06 00", 20);
+    Limits limits;
+    limits.maxExpandedBytes = 2100;
+    EXPECT_TRUE(decodeAmf3(amf3, nullptr, limits));
+    limits.maxExpandedBytes = 2099;
+    DecodeError e;
+    EXPECT_FALSE(decodeAmf3(amf3, &e, limits));
+    EXPECT_EQ(e.message, QStringLiteral("too much text"));
+
+    // Traits used again by reference bring their member names along.
+    const QByteArray traits = hexBytes("09 07 01 0a 13 03 43 03 61 01 0a 01 01 0a 01 01");
+    limits.maxExpandedBytes = 6; // "C" and "a" three times
+    EXPECT_TRUE(decodeAmf3(traits, nullptr, limits));
+    limits.maxExpandedBytes = 5;
+    EXPECT_FALSE(decodeAmf3(traits, nullptr, limits));
+
+    // AMF 0: an object holding the string, then 20 references to the object.
+    const QByteArray amf0 = hexBytes("0a 00 00 00 15 03 00 01 6b 02 00 64") + text +
+                            hexBytes("00 00 09") + repeated("07 00 01", 20);
+    limits.maxExpandedBytes = 21 * 101;
+    EXPECT_TRUE(decodeAmf0(amf0, nullptr, limits));
+    limits.maxExpandedBytes = 21 * 101 - 1;
+    EXPECT_FALSE(decodeAmf0(amf0, nullptr, limits));
+}
+
 // Every proper prefix of a valid encoding is an error, never a crash.
 TEST(AmfHostile, TruncatedEverywhere)
 {
