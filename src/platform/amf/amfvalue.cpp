@@ -194,6 +194,8 @@ bool Value::operator==(const Value &o) const
     case Type::Object:
     case Type::EcmaArray:
     case Type::StrictArray:
+        if (m_composite == o.m_composite)
+            return true; // the same storage
         return className() == o.className() && members() == o.members() && list() == o.list();
     }
     return false;
