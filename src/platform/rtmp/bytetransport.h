@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+namespace vz::rtmp {
+
+// A duplex byte pipe under the RTMP protocol: a TCP socket, or an RTMPT tunnel
+// on either side. Signals are emitted from the event loop, never from inside
+// open(), write() or close(). After close() or failed() nothing more is
+// emitted. A transport is released with deleteLater(): a receiver may drop its
+// owner while a signal of the transport is being delivered.
+class ByteTransport : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // Clients connect here; transports of a server are open when made.
+    virtual void open() = 0;
+    virtual void write(const QByteArray &bytes) = 0;
+    // Ends the transport after flushing what was written, as far as it can.
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+    // A short description of the peer for logs ("127.0.0.1:40112").
+    virtual QString peerName() const = 0;
+
+Q_SIGNALS:
+    void opened();
+    void received(const QByteArray &bytes);
+    // The transport ended without close(): refused, reset, closed by the peer,
+    // an HTTP error.
+    void failed(const QString &reason);
+};
+
+} // namespace vz::rtmp

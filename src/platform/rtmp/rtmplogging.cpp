@@ -1,0 +1,3 @@
+#include "rtmplogging.h"
+
+Q_LOGGING_CATEGORY(lcRtmp, "vz.rtmp", QtInfoMsg)
