@@ -7,8 +7,9 @@
 //   node amfcheck.js encode <amf0|amf3> [JSON]    encode one canonical value (or stdin) and
 //                                                 print the bytes as hex
 //   node amfcheck.js encode-prefs [JSON]          encode a preferences record, given as a JSON
-//                                                 object of its entries in order, as one AMF 3
-//                                                 array with named entries only; print hex
+//                                                 object of its entries (or a list of [key,
+//                                                 value] pairs), in order, as one AMF 3 array
+//                                                 with named entries only; print hex
 //   node amfcheck.js batch                        read a JSON array of requests on stdin,
 //                                                 print a JSON array of results
 //
@@ -24,7 +25,9 @@
 //                                        from 0 to the highest; a hole is null) and the
 //                                        named entries
 //   {"object": {...}}                    an anonymous object
-// For encoding, an array or object may carry "id": "<name>" and a later value
+// For encoding, "assoc" and "object" may also be lists of [key, value] pairs, which
+// keeps their order (a JSON object's key order is not kept by every writer of JSON);
+// an array or object may carry "id": "<name>" and a later value
 // {"sameAs": "<name>"} stands for the very same JS object, so the encoder writes a
 // reference. Object keys come out sorted; JS numbers do not tell integers from
 // doubles, so numbers are plain JSON numbers both ways.
@@ -74,6 +77,10 @@ function toCanonical(v) {
   throw new TypeError(`cannot represent a ${typeof v}`);
 }
 
+function entriesOf(members) {
+  return Array.isArray(members) ? members : Object.entries(members || {});
+}
+
 function fromCanonical(c, ids) {
   if (c === null || typeof c !== 'object') return c;
   if (Array.isArray(c)) throw new TypeError('bare JSON array: use {"array": [...]}');
@@ -87,13 +94,13 @@ function fromCanonical(c, ids) {
     const arr = [];
     if (c.id !== undefined) ids.set(c.id, arr);
     for (const item of c.array) arr.push(fromCanonical(item, ids));
-    for (const [k, item] of Object.entries(c.assoc || {})) arr[k] = fromCanonical(item, ids);
+    for (const [k, item] of entriesOf(c.assoc)) arr[k] = fromCanonical(item, ids);
     return arr;
   }
   if ('object' in c) {
     const obj = {};
     if (c.id !== undefined) ids.set(c.id, obj);
-    for (const [k, item] of Object.entries(c.object)) obj[k] = fromCanonical(item, ids);
+    for (const [k, item] of entriesOf(c.object)) obj[k] = fromCanonical(item, ids);
     return obj;
   }
   throw new TypeError(`unknown canonical value ${JSON.stringify(c)}`);
@@ -123,11 +130,11 @@ function encode(codecName, canonical) {
 
 // The preferences record: an array whose entries are all named, in the given order.
 function encodePrefs(entries) {
-  if (entries === null || typeof entries !== 'object' || Array.isArray(entries)) {
-    throw new TypeError('preferences must be a JSON object');
+  if (entries === null || typeof entries !== 'object') {
+    throw new TypeError('preferences must be a JSON object or a list of pairs');
   }
   const record = [];
-  for (const [key, value] of Object.entries(entries)) {
+  for (const [key, value] of entriesOf(entries)) {
     if (isIndexKey(key)) throw new TypeError(`index key ${key} in a named record`);
     record[key] = value;
   }
