@@ -1,0 +1,140 @@
+// Hostile input from a scripted server: each row ends the client's connection
+// with a status, without a crash, before and after the connect succeeded.
+#include "loopbackhelpers.h"
+#include "platform/rtmp/commandmessage.h"
+#include "platform/rtmp/rtmpconnection.h"
+#include "platform/rtmp/rtmpprotocol.h"
+#include "rtmptesthelpers.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace vz;
+using namespace vz::rtmp;
+using namespace vz::rtmp::test;
+
+namespace {
+
+// What the script sends: raw bytes, or a message chunked by the server's encoder.
+struct Hostile {
+    const char *name;
+    QByteArray raw;
+    std::optional<RtmpMessage> message;
+};
+
+// Accepts one client, does the server handshake and, on the client's connect,
+// optionally answers it and then sends the hostile input.
+class ScriptedServer : public QObject {
+public:
+    ScriptedServer(Hostile hostile, bool acceptFirst)
+        : m_hostile(std::move(hostile)), m_acceptFirst(acceptFirst)
+    {
+        EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost, 0));
+        connect(&m_server, &QTcpServer::newConnection, this, [this]() {
+            m_socket = m_server.nextPendingConnection();
+            m_protocol =
+                std::make_unique<RtmpProtocol>(RtmpProtocol::Role::Server, RtmpLimits(),
+                                               [this](const QByteArray &b) { m_socket->write(b); });
+            connect(m_socket, &QTcpSocket::readyRead, this, &ScriptedServer::onRead);
+        });
+    }
+    quint16 port() const { return m_server.serverPort(); }
+
+private:
+    void onRead()
+    {
+        m_protocol->feed(m_socket->readAll());
+        while (std::optional<RtmpMessage> m = m_protocol->next()) {
+            std::optional<CommandMessage> c = CommandMessage::decode(*m);
+            if (!c || c->name != QLatin1String("connect"))
+                continue;
+            if (m_acceptFirst) {
+                CommandMessage reply;
+                reply.name = QStringLiteral("_result");
+                reply.transactionId = 1;
+                amf::Value info = amf::Value::object();
+                info.set(QStringLiteral("code"), status::ConnectSuccess);
+                reply.args.push_back(info);
+                m_protocol->send(reply.toMessage(false));
+            }
+            if (m_hostile.message)
+                m_protocol->send(*m_hostile.message);
+            else
+                m_socket->write(m_hostile.raw);
+        }
+    }
+
+    Hostile m_hostile;
+    bool m_acceptFirst;
+    QTcpServer m_server;
+    QTcpSocket *m_socket = nullptr;
+    std::unique_ptr<RtmpProtocol> m_protocol;
+};
+
+RtmpMessage command(quint8 type, const QByteArray &payload)
+{
+    return message(10, type, 0, 0, payload);
+}
+
+QByteArray nested(int depth)
+{
+    QByteArray b = hex("02 0008 6f6e537461747573 00 0000000000000000 05"); // "onStatus", 0, null
+    for (int i = 0; i < depth; ++i)
+        b += hex("0a 00000001");
+    return b + hex("05");
+}
+
+std::vector<Hostile> rows()
+{
+    return {
+        {"messageLength16MiB", type0(10, 0, 0xFFFFFF, 20, 0) + pattern(64), std::nullopt},
+        {"chunkSize2p31m1", type0(2, 0, 4, 1, 0) + be32(0x7FFFFFFF) + pattern(64), std::nullopt},
+        {"nesting10000", {}, command(20, nested(10000))},
+        {"amf3ReferencePastTable",
+         {},
+         command(17, hex("00 02 0001 78 00 0000000000000000 05 11 0a 02"))},
+        {"amf0LongString4GiB",
+         {},
+         command(20, hex("02 0001 78 00 0000000000000000 05 0c ffffffff") + pattern(100))},
+        {"continuationWithoutHeader", hex("ff") + pattern(32), std::nullopt},
+    };
+}
+
+class HostileRows : public ::testing::TestWithParam<std::tuple<int, bool>> {};
+
+} // namespace
+
+TEST_P(HostileRows, EndTheConnectionWithAStatus)
+{
+    const auto [row, acceptFirst] = GetParam();
+    const Hostile hostile = rows().at(row);
+    SCOPED_TRACE(hostile.name);
+    ScriptedServer server(hostile, acceptFirst);
+    RtmpConnection client;
+    StatusLog log;
+    log.attach(client);
+    client.connectTo(QStringLiteral("rtmp://127.0.0.1:%1/app").arg(server.port()), {});
+    const int expected = acceptFirst ? 2 : 1;
+    ASSERT_TRUE(waitFor([&] { return log.count() >= expected; }, 5000)) << log.count();
+    if (acceptFirst) {
+        EXPECT_EQ(log.code(0), status::ConnectSuccess);
+        EXPECT_EQ(log.code(1), status::ConnectClosed);
+    } else {
+        EXPECT_EQ(log.code(0), status::ConnectFailed);
+    }
+    EXPECT_FALSE(log.infos.back().get(QStringLiteral("description")).toString().isEmpty());
+    EXPECT_FALSE(client.isConnected());
+    settle();
+    EXPECT_EQ(log.count(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, HostileRows,
+                         ::testing::Combine(::testing::Range(0, 6), ::testing::Bool()),
+                         [](const auto &info) {
+                             return std::string(rows().at(std::get<0>(info.param)).name) +
+                                    (std::get<1>(info.param) ? "_afterSuccess" : "_beforeSuccess");
+                         });
