@@ -1,0 +1,29 @@
+#pragma once
+
+#include "gateway/entities/participantuserdto.h"
+#include "gatewayevent.h"
+
+#include <memory>
+#include <vector>
+
+namespace vz {
+
+// An updated participant list.
+class NotifyUpdateInParticipantListEvent : public GatewayEvent {
+public:
+    static inline const QString EVENT_NOTIFYUPDATEINPARTICIPANTLIST =
+        QStringLiteral("notifyUpdateInParticipantList");
+
+    explicit NotifyUpdateInParticipantListEvent(
+        std::vector<std::shared_ptr<ParticipantUserDTO>> users)
+        : GatewayEvent(EVENT_NOTIFYUPDATEINPARTICIPANTLIST), m_users(std::move(users))
+    {}
+
+    // In the server's order.
+    const std::vector<std::shared_ptr<ParticipantUserDTO>> &Users() const { return m_users; }
+
+private:
+    std::vector<std::shared_ptr<ParticipantUserDTO>> m_users;
+};
+
+} // namespace vz
