@@ -54,10 +54,36 @@ void putDouble(QByteArray &out, double d)
     out.append(b, 8);
 }
 
-// The canonical decimal form of a dense index, as the ECMA array keys carry it.
-bool isIndexKey(const QString &key, qsizetype index)
+// Whether raw key bytes are the canonical decimal form of `index`, as the ECMA
+// array keys of a dense part carry it.
+bool isIndexKey(QByteArrayView key, qsizetype index)
 {
-    return key == QString::number(index);
+    char digits[24];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + index % 10);
+        index /= 10;
+    } while (index > 0);
+    if (key.size() != n)
+        return false;
+    for (int i = 0; i < n; ++i) {
+        if (key[i] != digits[n - 1 - i])
+            return false;
+    }
+    return true;
+}
+
+void putIndexKey(QByteArray &out, size_t index)
+{
+    char digits[24];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + index % 10);
+        index /= 10;
+    } while (index > 0);
+    putU16(out, quint16(n));
+    for (int i = n - 1; i >= 0; --i)
+        out.append(digits[i]);
 }
 
 } // namespace
@@ -152,7 +178,7 @@ void Amf0Writer::writeValue(const Value &v, int depth)
         const List &dense = v.list();
         putU32(m_out, quint32(dense.size() + v.members().size()));
         for (size_t i = 0; i < dense.size(); ++i) {
-            writeMemberKey(QString::number(i));
+            putIndexKey(m_out, i);
             writeValue(dense[i], depth + 1);
         }
         writeMembers(v.members(), depth);
@@ -277,10 +303,16 @@ bool Amf0Reader::readValue(Value &out, int depth)
 bool Amf0Reader::readMembers(Members &members, int depth, List *dense)
 {
     for (;;) {
-        QString key;
-        if (!readShortString(key))
+        const qsizetype keyStart = m_in.position();
+        quint16 len;
+        QByteArrayView keyBytes;
+        if (!m_in.u16(len))
+            return fail(QStringLiteral("truncated string length"));
+        if (!m_in.bytes(len, keyBytes))
+            return fail(QStringLiteral("string of %1 bytes past the end").arg(len), keyStart);
+        if (!countText(len))
             return false;
-        if (key.isEmpty()) {
+        if (len == 0) {
             quint8 next;
             if (!m_in.peek(next))
                 return fail(QStringLiteral("object without end"));
@@ -291,13 +323,16 @@ bool Amf0Reader::readMembers(Members &members, int depth, List *dense)
         }
         if (qsizetype(members.size() + (dense ? dense->size() : 0)) >= m_limits.maxItems)
             return fail(QStringLiteral("too many members"));
-        Value value;
-        if (!readValue(value, depth + 1))
-            return false;
-        if (dense && members.empty() && isIndexKey(key, qsizetype(dense->size())))
-            dense->push_back(std::move(value));
-        else
-            members.emplace_back(std::move(key), std::move(value));
+        // Values are read in place: on failure the whole read fails anyway.
+        if (dense && members.empty() && isIndexKey(keyBytes, qsizetype(dense->size()))) {
+            dense->emplace_back();
+            if (!readValue(dense->back(), depth + 1))
+                return false;
+        } else {
+            members.emplace_back(QString::fromUtf8(keyBytes), Value());
+            if (!readValue(members.back().second, depth + 1))
+                return false;
+        }
     }
 }
 
@@ -315,10 +350,9 @@ bool Amf0Reader::readStrictArray(Value &out, int depth)
     List items;
     items.reserve(count);
     for (quint32 i = 0; i < count; ++i) {
-        Value item;
-        if (!readValue(item, depth + 1))
+        items.emplace_back();
+        if (!readValue(items.back(), depth + 1))
             return false;
-        items.push_back(std::move(item));
     }
     out = Value::strictArray(std::move(items));
     return true;

@@ -2,6 +2,7 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 
 namespace vz::amf {
@@ -437,20 +438,18 @@ bool Amf3Reader::readArray(Value &out, int depth)
             break;
         if (qint64(members.size()) + denseCount >= qint64(m_limits.maxItems))
             return fail(QStringLiteral("too many array members"));
-        Value value;
-        if (!readValue(value, depth + 1))
+        members.emplace_back(std::move(key), Value());
+        if (!readValue(members.back().second, depth + 1))
             return false;
-        members.emplace_back(std::move(key), std::move(value));
     }
     if (qint64(denseCount) > qint64(m_in.remaining()))
         return fail(QStringLiteral("array of %1 items past the end").arg(denseCount), start);
     List dense;
     dense.reserve(denseCount);
     for (quint32 i = 0; i < denseCount; ++i) {
-        Value item;
-        if (!readValue(item, depth + 1))
+        dense.emplace_back();
+        if (!readValue(dense.back(), depth + 1))
             return false;
-        dense.push_back(std::move(item));
     }
     out = members.empty() ? Value::strictArray(std::move(dense))
                           : Value::ecmaArray(std::move(members), std::move(dense));
@@ -529,10 +528,9 @@ bool Amf3Reader::readObject(Value &out, int depth)
     Members members;
     members.reserve(sealedCount);
     for (size_t i = 0; i < sealedCount; ++i) {
-        Value value;
-        if (!readValue(value, depth + 1))
+        members.emplace_back(m_traits[traitsIndex].sealed[i], Value());
+        if (!readValue(members.back().second, depth + 1))
             return false;
-        members.emplace_back(m_traits[traitsIndex].sealed[i], std::move(value));
     }
     const bool dynamic = m_traits[traitsIndex].dynamic;
     const QString className = m_traits[traitsIndex].className;
@@ -545,10 +543,9 @@ bool Amf3Reader::readObject(Value &out, int depth)
                 break;
             if (qsizetype(members.size()) >= m_limits.maxItems)
                 return fail(QStringLiteral("too many object members"));
-            Value value;
-            if (!readValue(value, depth + 1))
+            members.emplace_back(std::move(key), Value());
+            if (!readValue(members.back().second, depth + 1))
                 return false;
-            members.emplace_back(std::move(key), std::move(value));
         }
     }
     out = Value::object(std::move(members), className);
