@@ -10,6 +10,7 @@
 #include "zymcallbacks.h"
 
 #include "platform/rtmp/netstatusevent.h"
+#include "platform/rtmp/rtmpconnection.h"
 
 #include <cmath>
 #include <limits>
@@ -17,30 +18,6 @@
 namespace vz {
 
 namespace {
-
-// Stands in for the transport until the RTMP connection is part of the build:
-// every connect fails (asynchronously, as a real one would), so the client
-// walks its retry ladder and then reports that it could not connect.
-class UnavailableConnection final : public rtmp::NetConnection {
-public:
-    void connectTo(const QString &, const amf::List &) override
-    {
-        Timer::callLater(0, this, [this] {
-            dispatchEvent(rtmp::NetStatusEvent(amf::Value::object({
-                {QStringLiteral("level"), QStringLiteral("error")},
-                {QStringLiteral("code"), rtmp::status::ConnectFailed},
-                {QStringLiteral("description"), QStringLiteral("no transport available")},
-            })));
-        });
-    }
-    void call(const QString &, ResultHandler, const amf::List &) override {}
-    void close() override {}
-    bool isConnected() const override { return false; }
-    void setClient(rtmp::ClientObject *) override {}
-};
-
-const QString kRtmp = ConnectionParameters::PROTOCOL_RTMP;
-const QString kRtmpt = ConnectionParameters::PROTOCOL_RTMPT;
 
 QString flagText(bool value)
 {
@@ -57,7 +34,9 @@ ZymGateway &ZymGateway::Instance()
 
 rtmp::NetConnectionFactory ZymGateway::defaultConnectionFactory()
 {
-    return [] { return std::make_unique<UnavailableConnection>(); };
+    return []() -> std::unique_ptr<rtmp::NetConnection> {
+        return std::make_unique<rtmp::RtmpConnection>();
+    };
 }
 
 ZymGateway::ZymGateway(rtmp::NetConnectionFactory factory, QObject *parent)
@@ -262,7 +241,8 @@ void ZymGateway::tryToReconnect()
     if (!m_connectionParams)
         return;
 
-    m_connectionParams->setProtocol(m_connectionErrors == 3 ? kRtmpt : kRtmp);
+    m_connectionParams->setProtocol(m_connectionErrors == 3 ? ConnectionParameters::PROTOCOL_RTMPT
+                                                            : ConnectionParameters::PROTOCOL_RTMP);
     // The attempt uses what is stored now, even if the fields change meanwhile.
     m_delayedAttempt = Timer::callLater(
         MILLISECONDS_BEFORE_RETRY, this,
