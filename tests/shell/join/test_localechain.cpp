@@ -1,0 +1,42 @@
+#include "qstringprinter.h"
+#include "shell/join/localechain.h"
+#include "shell/join/webaddress.h"
+
+#include <gtest/gtest.h>
+
+using vz::LocaleChain;
+using vz::WebAddress;
+
+TEST(LocaleChain, RoomLanguageGivesItsLocaleThenEnglish)
+{
+    struct Case {
+        const char *language;
+        QStringList chain;
+    } cases[] = {
+        {"es-AR", {"es_AR", "en_US"}},
+        {"pt-BR", {"pt_BR", "en_US"}},
+        {"pt_PT", {"pt_PT", "en_US"}},
+        {"zh-Hant-TW", {"zh_Hant-TW", "en_US"}}, // only the first "-" becomes "_"
+        {"fr", {"fr", "en_US"}},
+        {"en-US", {"en_US"}},
+        {"", {"en_US"}},
+        {"  ", {"en_US"}},
+        {"../../etc/passwd", {"en_US"}},
+        {"es-AR\n", {"en_US"}},
+        {"x", {"en_US"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(LocaleChain::forRoomLanguage(QString::fromLatin1(c.language)), c.chain)
+            << c.language;
+}
+
+TEST(WebAddress, OnlyHttpAndHttpsAddressesWithAHostAreLoaded)
+{
+    for (const char *good : {"http://cdn.example/logo.png", "HTTPS://cdn.example/a?b=c",
+                             "http://127.0.0.1:8080/images/logo.png"})
+        EXPECT_TRUE(WebAddress::isHttp(QString::fromLatin1(good))) << good;
+    for (const char *bad :
+         {"", "logo.png", "/images/logo.png", "file:///etc/passwd", "javascript:alert(1)",
+          "data:image/png;base64,AAAA", "ftp://h/x", "qrc:/logo.png", "http://", "http:///path"})
+        EXPECT_FALSE(WebAddress::isHttp(QString::fromLatin1(bad))) << bad;
+}
