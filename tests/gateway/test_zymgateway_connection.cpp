@@ -379,6 +379,13 @@ TEST(ZymGatewayConnection, MissingDisplayNameIsSentEmpty)
 
 TEST(ZymGatewayConnection, WriteOnlySettersAndLimits)
 {
+    struct RestoreLimits {
+        ~RestoreLimits()
+        {
+            ZymGateway::MAX_AMOUNT_OF_RECONNECTIONS = 3;
+            ZymGateway::MILLISECONDS_BETWEEN_CONNECTIONS = 30000;
+        }
+    } restore;
     Harness h;
     h.gateway.setUserIdentityKey(QStringLiteral("ignored before any connect"));
     h.connect();

@@ -203,7 +203,7 @@ void ZymGateway::handleConnectionSuccess()
 {
     m_canReconnect = true;
     const double now = double(Timer::now());
-    if (now - m_lastConnectionSuccessTime < m_millisecondsBetweenConnections)
+    if (now - m_lastConnectionSuccessTime < MILLISECONDS_BETWEEN_CONNECTIONS)
         ++m_reconnectionSuccessCounter;
     else
         m_reconnectionSuccessCounter = 1;
@@ -221,7 +221,7 @@ void ZymGateway::tryToReconnect()
     close();
     ++m_connectionErrors;
 
-    if (m_reconnectionSuccessCounter > m_maxAmountOfReconnections) {
+    if (m_reconnectionSuccessCounter > MAX_AMOUNT_OF_RECONNECTIONS) {
         m_connectionErrors = 0;
         m_reconnectionSuccessCounter = 0;
         qCDebug(lcGateway) << "too many reconnections in a row";
@@ -325,14 +325,14 @@ void ZymGateway::setMaxAmountOfReconnection(double value)
     // A whole number as the platform's int() gives it: truncated, wrapped to
     // 32 bits, NaN and infinities 0.
     if (!std::isfinite(value)) {
-        m_maxAmountOfReconnections = 0;
+        MAX_AMOUNT_OF_RECONNECTIONS = 0;
         return;
     }
     const double truncated = std::trunc(value);
     const double wrapped = std::fmod(truncated, 4294967296.0);
     const auto bits =
         static_cast<quint32>(static_cast<qint64>(wrapped < 0 ? wrapped + 4294967296.0 : wrapped));
-    m_maxAmountOfReconnections = static_cast<qint32>(bits);
+    MAX_AMOUNT_OF_RECONNECTIONS = static_cast<qint32>(bits);
 }
 
 // --- remote calls -----------------------------------------------------------

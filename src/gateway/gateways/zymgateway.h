@@ -35,8 +35,10 @@ class NetStatusEvent;
 class ZymGateway : public QObject, public EventDispatcher, public rtmp::ClientObject {
     Q_OBJECT
 public:
-    static constexpr int DEFAULT_MAX_AMOUNT_OF_RECONNECTIONS = 3;
-    static constexpr double DEFAULT_MILLISECONDS_BETWEEN_CONNECTIONS = 30000;
+    // Limits of the reconnection-loop guard, class-wide: more than this many
+    // successful connects in a row, each within the window of the one before.
+    static inline int MAX_AMOUNT_OF_RECONNECTIONS = 3;
+    static inline double MILLISECONDS_BETWEEN_CONNECTIONS = 30000;
     static constexpr qint64 MILLISECONDS_BEFORE_RETRY = 100;
 
     // The process-wide instance, created on first use with the default factory.
@@ -80,10 +82,11 @@ public:
     rtmp::NetConnection *Connection() const { return m_connection.get(); }
 
     void setUserIdentityKey(const QString &key);
+    // These two replace the class-wide limits of the loop guard.
     void setMaxAmountOfReconnection(double value);
     void setMillisecondsBetweenConnections(double value)
     {
-        m_millisecondsBetweenConnections = value;
+        MILLISECONDS_BETWEEN_CONNECTIONS = value;
     }
 
     // Read-only views of the retry state.
@@ -164,8 +167,6 @@ private:
     QString m_mobileVersionNumber = QStringLiteral("");
     TaskId m_delayedAttempt = 0;
 
-    int m_maxAmountOfReconnections = DEFAULT_MAX_AMOUNT_OF_RECONNECTIONS;
-    double m_millisecondsBetweenConnections = DEFAULT_MILLISECONDS_BETWEEN_CONNECTIONS;
     int m_connectionErrors = 0;
     int m_reconnectionSuccessCounter = 0;
     double m_lastConnectionSuccessTime = 0;
