@@ -4,6 +4,7 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 
 namespace vz::amf {
@@ -473,9 +474,12 @@ bool Amf0Reader::readMarkedValue(quint8 marker, Value &out, int depth)
             quint32 countHint;
             if (!m_in.u32(countHint))
                 return fail(QStringLiteral("truncated ECMA array count"));
-            // The count is a hint that writers often get wrong: never trusted.
+            // The count is a hint that writers often get wrong: never trusted
+            // beyond what the bytes left could hold (a member takes 3 bytes at least).
             Members members;
             List dense;
+            members.reserve(
+                size_t(std::min<qint64>({qint64(countHint), qint64(m_in.remaining() / 3), 1024})));
             ok = readMembers(members, depth, &dense);
             if (ok)
                 out = Value::ecmaArray(std::move(members), std::move(dense));
