@@ -76,7 +76,9 @@ public:
     QByteArray toByteArray() const;
     double dateMs() const { return m_type == Type::Date ? m_number : 0.0; }
 
-    // Members of an object or the associative part of an ECMA array.
+    // Members of an object or the associative part of an ECMA array. Like list(),
+    // a reference into this value: keep the value alive while using it (a range-for
+    // over v.get("k").members() reads a destroyed temporary).
     const Members &members() const;
     // Items of a strict array or the dense part of an ECMA array.
     const List &list() const;
