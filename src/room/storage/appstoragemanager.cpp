@@ -41,6 +41,8 @@ bool AppStorageManager::load()
 {
     if (m_record)
         return true;
+    if (m_directory.isEmpty())
+        return false; // no storage location: nothing stored
     QFile file(filePath());
     if (!file.exists())
         return false;
@@ -78,6 +80,11 @@ void AppStorageManager::reportLoadProblem(const QString &problem)
 
 bool AppStorageManager::save()
 {
+    if (m_directory.isEmpty()) {
+        // Never fall back to a path relative to the working directory.
+        qCWarning(lcPreferences) << "preferences not written: no storage location";
+        return false;
+    }
     const QString path = filePath();
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
         qCWarning(lcPreferences) << "cannot create the preferences directory";

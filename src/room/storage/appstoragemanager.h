@@ -25,7 +25,9 @@ public:
     // The single store, on the application's data location.
     static AppStorageManager &Instance();
 
-    // A store on `storageDirectory` (the directory that holds "Preferences").
+    // A store on `storageDirectory` (the directory that holds "Preferences"). With
+    // an empty directory (the platform gave no storage location) nothing is stored:
+    // reads give the defaults and writes fail.
     explicit AppStorageManager(const QString &storageDirectory);
     AppStorageManager(const AppStorageManager &) = delete;
     AppStorageManager &operator=(const AppStorageManager &) = delete;

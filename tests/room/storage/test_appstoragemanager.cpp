@@ -190,6 +190,17 @@ TEST_F(PreferencesFile, AFailedWriteKeepsTheValueForTheRun)
     EXPECT_TRUE(QFileInfo(path()).isDir());
 }
 
+TEST_F(PreferencesFile, WithoutAStorageLocationNothingIsWritten)
+{
+    const QString cwd = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(base()));
+    AppStorageManager store{QString()};
+    EXPECT_FALSE(store.setShowHelpPopupOnConnect(false));
+    EXPECT_FALSE(store.ShowHelpPopupOnConnect()) << "held for the run";
+    EXPECT_FALSE(QDir(base()).exists("Preferences")) << "nothing relative to the working directory";
+    QDir::setCurrent(cwd);
+}
+
 TEST_F(PreferencesFile, MovingTheStoreReadsTheNewPlace)
 {
     AppStorageManager store(base());
