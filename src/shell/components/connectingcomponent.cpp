@@ -1,0 +1,9 @@
+#include "connectingcomponent.h"
+
+namespace vz {
+
+ConnectingComponent::ConnectingComponent(QQuickItem *parent) : UiItem(parent) {}
+
+ConnectingComponent::~ConnectingComponent() = default;
+
+} // namespace vz
