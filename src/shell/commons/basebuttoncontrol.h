@@ -19,7 +19,8 @@ namespace vz {
 //
 // A tap (press and release inside) raises the bubbling event "click" (EVENT_CLICK) and the Qt
 // signal clicked(), also in the loading look: a caller that must block a second tap disables
-// the button as well.
+// the button as well. A listener that removes the button must use deleteLater(): the tap is
+// raised from inside the button's own input handling.
 class BaseButtonControl : public UiItem {
     Q_OBJECT
     QML_ELEMENT
