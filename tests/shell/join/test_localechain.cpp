@@ -1,4 +1,6 @@
+#include "platform/i18n/texts.h"
 #include "qstringprinter.h"
+#include "shell/join/globaljointexts.h"
 #include "shell/join/localechain.h"
 #include "shell/join/webaddress.h"
 
@@ -39,4 +41,25 @@ TEST(WebAddress, OnlyHttpAndHttpsAddressesWithAHostAreLoaded)
          {"", "logo.png", "/images/logo.png", "file:///etc/passwd", "javascript:alert(1)",
           "data:image/png;base64,AAAA", "ftp://h/x", "qrc:/logo.png", "http://", "http:///path"})
         EXPECT_FALSE(WebAddress::isHttp(QString::fromLatin1(bad))) << bad;
+}
+
+TEST(GlobalJoinTexts, RoomLanguageWithoutABundleStillShowsTexts)
+{
+    vz::GlobalJoinTexts texts;
+    const QString key = QStringLiteral("message.error.genericProblem");
+    texts.setLocaleChain(LocaleChain::forRoomLanguage(QStringLiteral("en-US")));
+    const std::optional<QString> english = texts.text(key);
+    ASSERT_TRUE(english.has_value());
+
+    texts.setLocaleChain(LocaleChain::forRoomLanguage(QStringLiteral("es-AR")));
+    EXPECT_EQ(vz::Texts::Instance()->localeChain(),
+              (QStringList{QStringLiteral("es_AR"), QStringLiteral("en_US")}));
+    ASSERT_TRUE(texts.text(key).has_value());
+    EXPECT_NE(*texts.text(key), *english);
+
+    // No bundle for pt_BR, and none for an unusable language: English shows.
+    for (const char *language : {"pt-BR", "", "../x"}) {
+        texts.setLocaleChain(LocaleChain::forRoomLanguage(QString::fromLatin1(language)));
+        EXPECT_EQ(texts.text(key), english) << language;
+    }
 }
