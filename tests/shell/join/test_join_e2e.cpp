@@ -210,6 +210,27 @@ TEST_F(JoinEndToEnd, NotStartedRoomOffersRetryWhichAsksAgain)
     EXPECT_EQ(targets().filter(QStringLiteral("GetVirtualRoomInfoByLink")).size(), 2);
 }
 
+TEST_F(JoinEndToEnd, LaunchLinkWithoutANameGoesThroughTheNameForm)
+{
+    ASSERT_TRUE(listening);
+    // What the shell does when the room reports that the launch link lacks a name.
+    flow.setRoomParams(QStringLiteral("open"), QStringLiteral("tok-open"));
+    ASSERT_TRUE(shows(JoinLayouts::LAYOUT_DISPLAYNAMEANDTOKENFORM));
+    EXPECT_FALSE(screens.tokenField);
+    EXPECT_EQ(screens.details.value(QStringLiteral("title")), QStringLiteral("Room open"));
+
+    screens.displayName = QStringLiteral("Ana");
+    flow.nameFormOk();
+    ASSERT_TRUE(waitFor([&] { return !room_.started.isEmpty(); }));
+    EXPECT_EQ(room_.started.first().Token(), QStringLiteral("tok-open"));
+    EXPECT_EQ(room_.started.first().DisplayName(), QStringLiteral("Ana"));
+    EXPECT_EQ(targets()
+                  .filter(QStringLiteral("GetVirtualRoomInfoByEventId?eventId=open&"
+                                         "participantCode=tok-open"))
+                  .size(),
+              2);
+}
+
 TEST_F(JoinEndToEnd, UnknownLinkAndStoppedServerEndOnTheLinkForm)
 {
     ASSERT_TRUE(listening);
