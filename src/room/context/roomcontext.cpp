@@ -1,5 +1,8 @@
 #include "roomcontext.h"
 
+#include "platform/i18n/texts.h"
+#include "shell/commons/commonuistyles.h"
+
 #include <QQmlEngine>
 
 namespace vz {
@@ -41,14 +44,15 @@ QStringList RoomContext::boardIds()
 
 quint32 RoomContext::initialStrokeColor()
 {
-    return 0x3399CC; // StrokeColorOne of the common styles
+    return CommonUIStyles::StrokeColorOne;
 }
 
 QString RoomContext::initialBreakoutRoomsTitle()
 {
-    if (!textLookup())
-        return QString();
-    return textLookup()(BREAKOUT_ROOMS_TITLE_KEY).value_or(QString());
+    const std::optional<QString> title = textLookup()
+                                             ? textLookup()(BREAKOUT_ROOMS_TITLE_KEY)
+                                             : Texts::Instance()->text(BREAKOUT_ROOMS_TITLE_KEY);
+    return title.value_or(QString());
 }
 
 const std::vector<RoomContext::FieldInfo> &RoomContext::fields()

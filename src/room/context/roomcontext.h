@@ -128,8 +128,9 @@ public:
     static inline const QString BREAKOUT_ROOMS_TITLE_KEY = QStringLiteral("breakoutRooms.title");
     // The text of a key in the bundle "global"; none for a missing key.
     using TextLookup = std::function<std::optional<QString>(const QString &key)>;
-    // Install before the record's first use: the breakout message's initial title
-    // is looked up once, when the record is made (and on resetForTesting()).
+    // The breakout message's initial title is looked up once, when the record is
+    // made (and on resetForTesting()), in the bundle "global" of Texts, or through
+    // this lookup when one is installed (tests; an empty one restores Texts).
     static void setTextLookup(TextLookup lookup);
 
     static RoomContext &Instance();

@@ -1,3 +1,4 @@
+#include "platform/i18n/texts.h"
 #include "room/context/roomcontext.h"
 #include "shell/properties/phoneproperties.h"
 
@@ -295,7 +296,12 @@ TEST_F(RoomContextTest, BreakoutTitleIsLookedUpWhenTheRecordStarts)
     RoomContext::setTextLookup([](const QString &) { return std::optional<QString>(); });
     RoomContext::resetForTesting();
     EXPECT_EQ(RoomContext::BreakoutRoomsMessageTitleText(), QString());
+
+    // Without a lookup of its own the record asks the bundle "global".
     RoomContext::setTextLookup({});
+    RoomContext::resetForTesting();
+    EXPECT_EQ(RoomContext::BreakoutRoomsMessageTitleText(),
+              Texts::Instance()->text("breakoutRooms.title").value_or(QString()));
 }
 
 // The observable fields QML uses are properties under both names, with a notify signal.
