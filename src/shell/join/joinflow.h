@@ -3,6 +3,7 @@
 #include "joinanswer.h"
 #include "joinrequest.h"
 #include "joinwebservice.h"
+#include "platform/i18n/texts.h"
 #include "platform/time/scheduler.h"
 
 #include <QObject>
@@ -34,31 +35,27 @@ class JoinFlow : public QObject {
     Q_OBJECT
 public:
     // Text keys of the bundle "global".
-    static inline const QString KEY_INVALID_URL = QStringLiteral("message.error.invalidUrl");
-    static inline const QString KEY_GENERIC_PROBLEM =
-        QStringLiteral("message.error.genericProblem");
-    static inline const QString KEY_CONNECTION_FAILED =
-        QStringLiteral("message.error.conectionFailed");
+    static inline const QString KEY_INVALID_URL = textKey("message.error.invalidUrl");
+    static inline const QString KEY_GENERIC_PROBLEM = textKey("message.error.genericProblem");
+    static inline const QString KEY_CONNECTION_FAILED = textKey("message.error.conectionFailed");
     static inline const QString KEY_INVALID_DISPLAY_NAME =
-        QStringLiteral("message.error.invalidDisplayName");
+        textKey("message.error.invalidDisplayName");
     static inline const QString KEY_EMPTY_SECURITY_TOKEN =
-        QStringLiteral("message.error.emptySecurityToken");
+        textKey("message.error.emptySecurityToken");
     static inline const QString KEY_INVALID_SECURITY_TOKEN =
-        QStringLiteral("message.error.invalidSecurityToken");
+        textKey("message.error.invalidSecurityToken");
     static inline const QString KEY_SUBSCRIPTION_EXPIRED =
-        QStringLiteral("message.error.subscriptionExpired");
-    static inline const QString KEY_MEETING_FINISHED =
-        QStringLiteral("message.error.meetingFinished");
-    static inline const QString KEY_MEETING_CANCELED =
-        QStringLiteral("message.error.meetingCanceled");
+        textKey("message.error.subscriptionExpired");
+    static inline const QString KEY_MEETING_FINISHED = textKey("message.error.meetingFinished");
+    static inline const QString KEY_MEETING_CANCELED = textKey("message.error.meetingCanceled");
     static inline const QString KEY_MEETING_NOT_STARTED =
-        QStringLiteral("message.error.meetingNotStarted");
-    static inline const QString KEY_SEARCHING = QStringLiteral("searching.message");
-    static inline const QString KEY_BUTTON_CONNECT = QStringLiteral("button.connect");
-    static inline const QString KEY_BUTTON_JOIN = QStringLiteral("button.join");
-    static inline const QString KEY_BUTTON_JOINING = QStringLiteral("button.joining");
-    static inline const QString KEY_BUTTON_RETRY = QStringLiteral("button.retry");
-    static inline const QString KEY_BUTTON_RETRYING = QStringLiteral("button.retrying");
+        textKey("message.error.meetingNotStarted");
+    static inline const QString KEY_SEARCHING = textKey("searching.message");
+    static inline const QString KEY_BUTTON_CONNECT = textKey("button.connect");
+    static inline const QString KEY_BUTTON_JOIN = textKey("button.join");
+    static inline const QString KEY_BUTTON_JOINING = textKey("button.joining");
+    static inline const QString KEY_BUTTON_RETRY = textKey("button.retry");
+    static inline const QString KEY_BUTTON_RETRYING = textKey("button.retrying");
 
     JoinFlow(JoinScreens &screens, JoinLayouts &layouts, JoinTexts &texts, JoinRoom &room,
              JoinWebService &service, QObject *parent = nullptr);
