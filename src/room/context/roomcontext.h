@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gateway/entities/userdto.h"
+#include "platform/i18n/texts.h"
 #include "room/context/roomcontextfields.h"
 #include "shell/properties/deviceproperties.h"
 
@@ -125,7 +126,7 @@ public:
     };
     static const std::vector<FieldInfo> &fields();
 
-    static inline const QString BREAKOUT_ROOMS_TITLE_KEY = QStringLiteral("breakoutRooms.title");
+    static inline const QString BREAKOUT_ROOMS_TITLE_KEY = textKey("breakoutRooms.title");
     // The text of a key in the bundle "global"; none for a missing key.
     using TextLookup = std::function<std::optional<QString>(const QString &key)>;
     // The breakout message's initial title is looked up once, when the record is
