@@ -7,16 +7,32 @@
 #include "gateway/events/givefloordeniedevent.h"
 #include "gateway/events/guidataevent.h"
 #include "gateway/events/latencyloopbackevent.h"
+#include "gateway/events/notifybreakoutroomchangedevent.h"
+#include "gateway/events/notifybreakoutroomsautomaticdistributionevent.h"
+#include "gateway/events/notifybreakoutroomssessionstartdeniedevent.h"
+#include "gateway/events/notifybreakoutroomssessionstartedevent.h"
+#include "gateway/events/notifybreakoutroomssessionstoppedevent.h"
 #include "gateway/events/notifycurrentparticipantsevent.h"
+#include "gateway/events/notifymessageinbreakoutroomssentevent.h"
+#include "gateway/events/notifynewmessageinbreakoutroomsevent.h"
 #include "gateway/events/notifynewparticipantevent.h"
+#include "gateway/events/notifynewpollevent.h"
 #include "gateway/events/notifyparticipanthandloweredevent.h"
 #include "gateway/events/notifyparticipantstatuschangedevent.h"
+#include "gateway/events/notifypolldocumentcreationfailedevent.h"
+#include "gateway/events/notifypollfinishedevent.h"
+#include "gateway/events/notifypollnewvoteerrorevent.h"
+#include "gateway/events/notifypollnewvoteevent.h"
+#include "gateway/events/notifypollslistevent.h"
+#include "gateway/events/notifypolltimesupevent.h"
+#include "gateway/events/notifypollvoteprocessedevent.h"
 #include "gateway/events/notifyrecordingstartedevent.h"
 #include "gateway/events/notifyrecordingstartfailedevent.h"
 #include "gateway/events/notifyrecordingstopedevent.h"
 #include "gateway/events/notifyrecordingstopfailedevent.h"
 #include "gateway/events/notifyupdateinparticipantlistevent.h"
 #include "gateway/events/notifyuserleaveevent.h"
+#include "gateway/events/notifyusermovedtobreakoutroomevent.h"
 #include "gateway/events/servererrorevent.h"
 #include "gateway/events/setcurrentparticipantevent.h"
 #include "gateway/events/setprerequisitescontextevent.h"
@@ -223,6 +239,24 @@ public:
     }
 };
 
+QString num(double n)
+{
+    return QString::number(n);
+}
+
+QString rights(const PermissionsDTO &p)
+{
+    return flag(p.allowBroadcastAudioAndVideo) + QLatin1Char('/') + flag(p.allowBroadcastAudio) +
+           QLatin1Char('/') + flag(p.allowWriteInWhiteboard);
+}
+
+QString poll(const PollDTO &p)
+{
+    return text(p.Question) + QStringLiteral(",options=") +
+           (p.Options ? QString::number(p.Options->size()) : QStringLiteral("none")) +
+           QStringLiteral(",duration=") + num(p.Duration);
+}
+
 QString users(const std::vector<std::shared_ptr<ParticipantUserDTO>> &list)
 {
     QStringList ids;
@@ -316,6 +350,89 @@ struct Harness {
                            [](AckUploadEvent &e) { return e.info.debugString(); });
         on<EchoDownloadEvent>(EchoDownloadEvent::EVENT_ECHODOWNLOAD,
                               [](EchoDownloadEvent &e) { return e.payload.debugString(); });
+        listenToPollsAndBreakoutRooms();
+    }
+
+    void listenToPollsAndBreakoutRooms()
+    {
+        for (const QString &type :
+             {NotifyPollVoteProcessedEvent::EVENT_NOTIFYPOLLVOTEPROCESSEDEVENT,
+              NotifyPollNewVoteErrorEvent::EVENT_NOTIFYPOLLNEWVOTEERROREVENT,
+              NotifyBreakoutRoomsSessionStartDeniedEvent::
+                  EVENT_NOTIFYBREAKOUTROOMSSESSIONSTARTDENIEDEVENT})
+            plain(type);
+        on<NotifyNewPollEvent>(NotifyNewPollEvent::EVENT_NOTIFYNEWPOLLEVENT,
+                               [](NotifyNewPollEvent &e) { return poll(e.Poll()); });
+        on<NotifyPollsListEvent>(NotifyPollsListEvent::EVENT_NOTIFYPOLLSLISTEVENT,
+                                 [](NotifyPollsListEvent &e) {
+                                     QStringList out;
+                                     for (const PollDTO &p : e.Polls())
+                                         out << text(p.Question);
+                                     return out.join(QLatin1Char(';'));
+                                 });
+        on<NotifyPollNewVoteEvent>(
+            NotifyPollNewVoteEvent::EVENT_NOTIFYPOLLNEWVOTEEVENT, [](NotifyPollNewVoteEvent &e) {
+                const PollUpdateDTO &u = e.PollUpdate();
+                return num(u.Index) + QLatin1Char(',') + num(u.VotersThatVoted) +
+                       QStringLiteral(",options=") + QString::number(u.OptionUpdates->size());
+            });
+        auto index = [](auto &e) { return num(e.PollIndex()); };
+        on<NotifyPollFinishedEvent>(NotifyPollFinishedEvent::EVENT_NOTIFYPOLLFINISHEDEVENT, index);
+        on<NotifyPollTimesUpEvent>(NotifyPollTimesUpEvent::EVENT_NOTIFYPOLLTIMESUPEVENT, index);
+        on<NotifyPollDocumentCreationFailedEvent>(
+            NotifyPollDocumentCreationFailedEvent::EVENT_NOTIFYPOLLDOCUMENTCREATIONFAILEDEVENT,
+            index);
+        on<NotifyBreakoutRoomsSessionStartedEvent>(
+            NotifyBreakoutRoomsSessionStartedEvent::EVENT_NOTIFYBREAKOUTROOMSSESSIONSTARTEDEVENT,
+            [](NotifyBreakoutRoomsSessionStartedEvent &e) {
+                return QStringList{j(e.ClientsDistribution()),
+                                   num(e.TotalBreakoutRooms()),
+                                   num(e.BreakoutRoomId()),
+                                   flag(e.ReplicateWhiteboards()),
+                                   flag(e.ReplicateCurrentWhiteboardOnly()),
+                                   text(e.CurrentWhiteboardId()),
+                                   rights(e.ParticipantsPermissions()),
+                                   num(e.MaxUsersWithAudio()),
+                                   e.StartTime().isValid()
+                                       ? QString::number(e.StartTime().toMSecsSinceEpoch())
+                                       : QStringLiteral("nodate")}
+                    .join(QLatin1Char(','));
+            });
+        on<NotifyBreakoutRoomChangedEvent>(
+            NotifyBreakoutRoomChangedEvent::EVENT_NOTIFYBREAKOUTROOMCHANGEDEVENT,
+            [](NotifyBreakoutRoomChangedEvent &e) {
+                return num(e.BreakoutRoomId()) + QLatin1Char(',') +
+                       rights(e.ParticipantsPermissions()) + QLatin1Char(',') +
+                       num(e.MaxUsersWithAudio()) + QLatin1Char(',') + j(e.ClientsDistribution());
+            });
+        on<NotifyUserMovedToBreakoutRoomEvent>(
+            NotifyUserMovedToBreakoutRoomEvent::EVENT_NOTIFYUSERMOVEDTOBREAKOUTROOMEVENT,
+            [](NotifyUserMovedToBreakoutRoomEvent &e) {
+                return text(e.ClientId()) + QLatin1Char(',') + num(e.BreakoutRoomId()) +
+                       QLatin1Char(',') + j(e.ClientsDistribution());
+            });
+        on<NotifyBreakoutRoomsAutomaticDistributionEvent>(
+            NotifyBreakoutRoomsAutomaticDistributionEvent::
+                EVENT_NOTIFYBREAKOUTROOMSAUTOMATICDISTRIBUTIONEVENT,
+            [](NotifyBreakoutRoomsAutomaticDistributionEvent &e) {
+                return (e.ClientsUnassigned() ? j(*e.ClientsUnassigned())
+                                              : QStringLiteral("none")) +
+                       QLatin1Char(',') + j(e.ClientsDistribution());
+            });
+        on<NotifyBreakoutRoomsSessionStoppedEvent>(
+            NotifyBreakoutRoomsSessionStoppedEvent::EVENT_NOTIFYBREAKOUTROOMSSESSIONSTOPPEDEVENT,
+            [](NotifyBreakoutRoomsSessionStoppedEvent &e) {
+                return rights(e.ParticipantsPermissions()) + QLatin1Char(',') +
+                       num(e.MaxUsersWithAudio());
+            });
+        on<NotifyNewMessageInBreakoutRoomsEvent>(
+            NotifyNewMessageInBreakoutRoomsEvent::EVENT_NOTIFYNEWMESSAGEINBREAKOUTROOMSEVENT,
+            [](NotifyNewMessageInBreakoutRoomsEvent &e) {
+                return text(e.Message()) + QLatin1Char(',') + text(e.ClientId());
+            });
+        on<NotifyMessageInBreakoutRoomsSentEvent>(
+            NotifyMessageInBreakoutRoomsSentEvent::EVENT_NOTIFYMESSAGEINBREAKOUTROOMSSENTEVENT,
+            [](NotifyMessageInBreakoutRoomsSentEvent &e) { return num(e.MessageIndex()); });
     }
 };
 
@@ -591,6 +708,124 @@ const std::vector<Row> &rows()
         {"notifyPublicChatDisabledCommand", {}, "chat.notifyPublicChatDisabledCommand()"},
         {"notifyPublicChatEnabledCommand", {s("\"x\"")}, "chat.notifyPublicChatEnabledCommand()"},
         {"notifyPublicChatEnabledCommand", {}, "chat.notifyPublicChatEnabledCommand()"},
+
+        // Polls. A required argument that is missing, or a poll or update
+        // that is not an object, raises nothing; a bare poll index that is not
+        // a JSON number reads as 0.
+        {"notifyNewPoll",
+         {s(R"({"question":"Q","options":[{"description":"a"},{"description":"b"}],)"
+            R"("hasDuration":true,"duration":"2"})")},
+         "notifyNewPoll(Q,options=2,duration=2)"},
+        {"notifyNewPoll", {s(R"({"question":"Q"})")}, "notifyNewPoll(Q,options=0,duration=nan)"},
+        {"notifyNewPoll", {s("[{\"question\":\"Q\"}]")}, ""},
+        {"notifyNewPoll", {s("{\"question\"")}, ""},
+        {"notifyNewPoll", {}, ""},
+        {"notifyPollsList",
+         {s(R"([{"question":"Q1"},{"question":"Q2"}])")},
+         "notifyPollsList(Q1;Q2)"},
+        {"notifyPollsList", {s(R"([{"question":"Q1"},3,null])")}, "notifyPollsList(Q1;-)"},
+        {"notifyPollsList", {s(R"({"0":{"question":"Q1"}})")}, "notifyPollsList()"},
+        {"notifyPollsList", {s("[")}, "notifyPollsList()"},
+        {"notifyPollsList", {}, ""},
+        {"notifyPollNewVote",
+         {s(R"({"index":2,"votersThatVoted":"5","options":[{"votes":3},{"votes":2}]})")},
+         "notifyPollNewVote(2,5,options=2)"},
+        {"notifyPollNewVote", {s(R"({"index":1})")}, "notifyPollNewVote(1,nan,options=0)"},
+        {"notifyPollNewVote", {s("7")}, ""},
+        {"notifyPollNewVote", {}, ""},
+        {"notifyPollFinished", {s("3")}, "notifyPollFinished(3)"},
+        {"notifyPollFinished", {s("\"3\"")}, "notifyPollFinished(0)"},
+        {"notifyPollFinished", {s("{")}, "notifyPollFinished(0)"},
+        {"notifyPollFinished", {}, ""},
+        {"notifyPollTimesUp", {s("1")}, "notifyPollTimesUp(1)"},
+        {"notifyPollTimesUp", {s("[1]")}, "notifyPollTimesUp(0)"},
+        {"notifyPollTimesUp", {}, ""},
+        {"notifyPollVoteProcessed", {}, "notifyPollVoteProcessed"},
+        {"notifyPollVoteProcessed", {s("{garbage")}, "notifyPollVoteProcessed"},
+        {"notifyPollNewVoteError", {}, "notifyPollNewVoteError"},
+        {"notifyPollNewVoteError", {s("[1,")}, "notifyPollNewVoteError"},
+        {"notifyPollDocumentCreationFailed", {s("4")}, "notifyPollDocumentCreationFailed(4)"},
+        {"notifyPollDocumentCreationFailed", {s("null")}, "notifyPollDocumentCreationFailed(0)"},
+        {"notifyPollDocumentCreationFailed", {}, ""},
+
+        // Breakout rooms. Element 1 of a distribution becomes a list in
+        // numeric key order; defaults stand in only for arguments not sent.
+        {"notifyBreakoutRoomsSessionStarted",
+         {s(R"([["m1"],{"1":["b"],"0":["a"],"10":["k"]}])"), s("2"), s("1"), s("false"), s("true"),
+          s("\"_whiteboard_two\""),
+          s(R"({"allowBroadcastAudioAndVideo":true,"allowBroadcastAudio":"x",)"
+            R"("allowWriteInWhiteboard":0})"),
+          s("3"), s("\"2024-01-02T03:04:05Z\"")},
+         R"(notifyBreakoutRoomsSessionStarted([["m1"],[["a"],["b"],["k"]]],2,1,false,true,)"
+         R"(_whiteboard_two,true/true/false,3,1704164645000))"},
+        {"notifyBreakoutRoomsSessionStarted",
+         {s(R"([["m1"],[["a"],["b"]]])"), s("2"), s("0"), s("true"), s("false"), s("\"\""),
+          s("{}")},
+         R"(notifyBreakoutRoomsSessionStarted([["m1"],[["a"],["b"]]],2,0,true,false,,)"
+         R"(false/false/false,1,nodate))"},
+        {"notifyBreakoutRoomsSessionStarted",
+         {s("[[],[]]"), s("\"2\""), s("\"1\""), s("1"), s("\"true\""), s("7"), s("{}"), s("\"1\""),
+          s("1704164645000")},
+         "notifyBreakoutRoomsSessionStarted([[],[]],0,0,false,false,-,false/false/false,0,"
+         "nodate)"},
+        {"notifyBreakoutRoomsSessionStarted",
+         {s(R"({"0":[],"1":[]})"), s("2"), s("0"), s("true"), s("false"), s("\"\""), s("{}")},
+         ""},
+        {"notifyBreakoutRoomsSessionStarted",
+         {s("[[],[]]"), s("2"), s("0"), s("true"), s("false"), s("\"\""), s("[]")},
+         ""},
+        {"notifyBreakoutRoomsSessionStarted", {s("[[],[]]")}, ""},
+        {"notifyBreakoutRoomsSessionStarted", {}, ""},
+        {"notifyBreakoutRoomChanged",
+         {s("2"), s(R"({"allowBroadcastAudio":true})"), s("4"), s(R"([["m"],[["a"],["b"]]])")},
+         R"(notifyBreakoutRoomChangedEvent(2,false/true/false,4,[["m"],[["a"],["b"]]]))"},
+        {"notifyBreakoutRoomChanged",
+         {s("2"), s("{}")},
+         "notifyBreakoutRoomChangedEvent(2,false/false/false,1,[null,[]])"},
+        {"notifyBreakoutRoomChanged",
+         {s("\"2\""), s("{}"), s("1"), s("[[\"m\"]]")},
+         R"(notifyBreakoutRoomChangedEvent(0,false/false/false,1,[["m"],[]]))"},
+        {"notifyBreakoutRoomChanged", {s("2"), s("{}"), s("1"), s("\"[]\"")}, ""},
+        {"notifyBreakoutRoomChanged", {s("2"), s("true")}, ""},
+        {"notifyBreakoutRoomChanged", {s("2")}, ""},
+        {"notifyUserMovedToBreakoutRoom",
+         {s("\"c1\""), s("1"), s(R"([[],{"0":[],"1":["c1"]}])")},
+         R"(notifyUserMovedToBreakoutRoomEvent(c1,1,[[],[[],["c1"]]]))"},
+        {"notifyUserMovedToBreakoutRoom",
+         {s("7"), s("\"1\""), s("[]")},
+         "notifyUserMovedToBreakoutRoomEvent(-,0,[null,[]])"},
+        {"notifyUserMovedToBreakoutRoom", {s("\"c1\""), s("1"), s("{")}, ""},
+        {"notifyUserMovedToBreakoutRoom", {s("\"c1\""), s("1")}, ""},
+        {"notifyBreakoutRoomsAutomaticDistribution",
+         {s(R"(["c3"])"), s(R"([["m"],[["a"]]])")},
+         R"(notifyBreakoutRoomsAutomaticDistribution(["c3"],[["m"],[["a"]]]))"},
+        {"notifyBreakoutRoomsAutomaticDistribution",
+         {s(R"({"0":"c3"})"), s("[[],[]]")},
+         "notifyBreakoutRoomsAutomaticDistribution(none,[[],[]])"},
+        {"notifyBreakoutRoomsAutomaticDistribution", {s("[]"), s("5")}, ""},
+        {"notifyBreakoutRoomsAutomaticDistribution", {s("[]")}, ""},
+        {"notifyBreakoutRoomsSessionStartDenied", {}, "notifyBreakoutRoomsSessionStartDenied"},
+        {"notifyBreakoutRoomsSessionStartDenied",
+         {s("{")},
+         "notifyBreakoutRoomsSessionStartDenied"},
+        {"notifyBreakoutRoomsSessionStopped",
+         {s(R"({"allowWriteInWhiteboard":true})")},
+         "notifyBreakoutRoomsSessionStopped(false/false/true,1)"},
+        {"notifyBreakoutRoomsSessionStopped",
+         {s("{}"), s("4")},
+         "notifyBreakoutRoomsSessionStopped(false/false/false,4)"},
+        {"notifyBreakoutRoomsSessionStopped", {s("true"), s("4")}, ""},
+        {"notifyBreakoutRoomsSessionStopped", {}, ""},
+        {"notifyNewMessageInBreakoutRooms",
+         {s("\"back in 5\""), s("\"t1\"")},
+         "notifyNewMessageInBreakoutRoomsEvent(back in 5,t1)"},
+        {"notifyNewMessageInBreakoutRooms",
+         {s("5"), s("t1")},
+         "notifyNewMessageInBreakoutRoomsEvent(-,-)"},
+        {"notifyNewMessageInBreakoutRooms", {s("\"back in 5\"")}, ""},
+        {"notifyMessageInBreakoutRoomsSent", {s("7")}, "notifyMessageInBreakoutRoomsSentEvent(7)"},
+        {"notifyMessageInBreakoutRoomsSent", {}, "notifyMessageInBreakoutRoomsSentEvent(0)"},
+        {"notifyMessageInBreakoutRoomsSent", {s("x")}, "notifyMessageInBreakoutRoomsSentEvent(0)"},
     };
     return table;
 }
@@ -684,18 +919,29 @@ TEST(ZymGatewayCallbacks, TheTableHoldsExactlyTheServerProtocol)
                                   "notifyNewChatMessage",
                                   "notifyNewPublicChatMessage",
                                   "notifyPublicChatDisabledCommand",
-                                  "notifyPublicChatEnabledCommand"};
+                                  "notifyPublicChatEnabledCommand",
+                                  "notifyNewPoll",
+                                  "notifyPollsList",
+                                  "notifyPollNewVote",
+                                  "notifyPollFinished",
+                                  "notifyPollTimesUp",
+                                  "notifyPollVoteProcessed",
+                                  "notifyPollNewVoteError",
+                                  "notifyPollDocumentCreationFailed",
+                                  "notifyBreakoutRoomsSessionStarted",
+                                  "notifyBreakoutRoomsSessionStartDenied",
+                                  "notifyBreakoutRoomsSessionStopped",
+                                  "notifyBreakoutRoomChanged",
+                                  "notifyUserMovedToBreakoutRoom",
+                                  "notifyBreakoutRoomsAutomaticDistribution",
+                                  "notifyNewMessageInBreakoutRooms",
+                                  "notifyMessageInBreakoutRoomsSent"};
     QStringList names = ZymCallbacks::names();
     for (const QString &name : expected)
         EXPECT_TRUE(names.contains(name)) << name.toStdString();
-    // Nothing beyond them except the poll and breakout-room notices.
-    for (const QString &name : names) {
-        if (!expected.contains(name)) {
-            EXPECT_TRUE(name.startsWith("notifyPoll") || name.startsWith("notifyNewPoll") ||
-                        name.contains("BreakoutRoom") || name == "notifyUserMovedToBreakoutRoom")
-                << name.toStdString();
-        }
-    }
+    // Nothing beyond them.
+    for (const QString &name : names)
+        EXPECT_TRUE(expected.contains(name)) << name.toStdString();
     EXPECT_EQ(names.removeDuplicates(), 0);
 }
 

@@ -11,6 +11,9 @@
 #include "gateway/entities/guidata.h"
 #include "gateway/entities/jsonrules.h"
 #include "gateway/entities/participantuserdto.h"
+#include "gateway/entities/permissionsdto.h"
+#include "gateway/entities/polldto.h"
+#include "gateway/entities/pollupdatedto.h"
 #include "gateway/entities/prerequisitescontext.h"
 #include "gateway/entities/userdto.h"
 #include "gateway/events/ackuploadevent.h"
@@ -20,16 +23,32 @@
 #include "gateway/events/givefloordeniedevent.h"
 #include "gateway/events/guidataevent.h"
 #include "gateway/events/latencyloopbackevent.h"
+#include "gateway/events/notifybreakoutroomchangedevent.h"
+#include "gateway/events/notifybreakoutroomsautomaticdistributionevent.h"
+#include "gateway/events/notifybreakoutroomssessionstartdeniedevent.h"
+#include "gateway/events/notifybreakoutroomssessionstartedevent.h"
+#include "gateway/events/notifybreakoutroomssessionstoppedevent.h"
 #include "gateway/events/notifycurrentparticipantsevent.h"
+#include "gateway/events/notifymessageinbreakoutroomssentevent.h"
+#include "gateway/events/notifynewmessageinbreakoutroomsevent.h"
 #include "gateway/events/notifynewparticipantevent.h"
+#include "gateway/events/notifynewpollevent.h"
 #include "gateway/events/notifyparticipanthandloweredevent.h"
 #include "gateway/events/notifyparticipantstatuschangedevent.h"
+#include "gateway/events/notifypolldocumentcreationfailedevent.h"
+#include "gateway/events/notifypollfinishedevent.h"
+#include "gateway/events/notifypollnewvoteerrorevent.h"
+#include "gateway/events/notifypollnewvoteevent.h"
+#include "gateway/events/notifypollslistevent.h"
+#include "gateway/events/notifypolltimesupevent.h"
+#include "gateway/events/notifypollvoteprocessedevent.h"
 #include "gateway/events/notifyrecordingstartedevent.h"
 #include "gateway/events/notifyrecordingstartfailedevent.h"
 #include "gateway/events/notifyrecordingstopedevent.h"
 #include "gateway/events/notifyrecordingstopfailedevent.h"
 #include "gateway/events/notifyupdateinparticipantlistevent.h"
 #include "gateway/events/notifyuserleaveevent.h"
+#include "gateway/events/notifyusermovedtobreakoutroomevent.h"
 #include "gateway/events/servererrordto.h"
 #include "gateway/events/servererrorevent.h"
 #include "gateway/events/setcurrentparticipantevent.h"
@@ -243,24 +262,24 @@ template <class R, class F> amf::Value handOn(R *receiver, const char *callback,
 
 #define VZ_STREAMING(name, expr)                                                                   \
     [](ZymGateway &gw, [[maybe_unused]] const Args &args) -> amf::Value {                          \
-        return handOn(gw.streamingCallbacks(), name, [&](StreamingCallbacks &r) { expr; });        \
+        return handOn(gw.streamingReceiver(), name, [&](StreamingCallbacks &r) { expr; });         \
     }
 #define VZ_WHITEBOARD(name, expr)                                                                  \
     [](ZymGateway &gw, [[maybe_unused]] const Args &args) -> amf::Value {                          \
-        return handOn(gw.whiteboardCallbacks(), name, [&](WhiteboardCallbacks &r) { expr; });      \
+        return handOn(gw.whiteboardReceiver(), name, [&](WhiteboardCallbacks &r) { expr; });       \
     }
 #define VZ_DOCUMENTS(name, expr)                                                                   \
     [](ZymGateway &gw, [[maybe_unused]] const Args &args) -> amf::Value {                          \
-        return handOn(gw.documentsCallbacks(), name, [&](DocumentsCallbacks &r) { expr; });        \
+        return handOn(gw.documentsReceiver(), name, [&](DocumentsCallbacks &r) { expr; });         \
     }
 #define VZ_CHAT(name, expr)                                                                        \
     [](ZymGateway &gw, [[maybe_unused]] const Args &args) -> amf::Value {                          \
-        return handOn(gw.chatCallbacks(), name, [&](ChatCallbacks &r) { expr; });                  \
+        return handOn(gw.chatReceiver(), name, [&](ChatCallbacks &r) { expr; });                   \
     }
 
 amf::Value getUserStreamInfo(ZymGateway &gw, const Args &args)
 {
-    StreamingCallbacks *receiver = gw.streamingCallbacks();
+    StreamingCallbacks *receiver = gw.streamingReceiver();
     if (!receiver) {
         qCDebug(lcGateway) << "getUserStreamInfo answered with null: no receiver";
         return amf::Value::null();
@@ -281,6 +300,167 @@ QJsonValue optionalArgument(const Args &args, qsizetype i)
 amf::Value notImplemented(const char *name)
 {
     qCDebug(lcGateway).noquote() << QLatin1StringView(name) + QStringLiteral(": Not implemented!");
+    return kNoResult;
+}
+
+// --- polls and breakout rooms ------------------------------------------------------
+//
+// Arguments are positional JSON texts; a default stands in only for an
+// argument the server did not send. A notice without one of its required
+// arguments, or whose distribution, permissions, poll or update has the wrong
+// shape, raises nothing.
+
+bool required(const Args &args, std::initializer_list<qsizetype> positions, const char *callback)
+{
+    for (qsizetype i : positions) {
+        if (!args.has(i)) {
+            qCDebug(lcGateway) << callback << "ignored: argument" << i << "missing";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<QJsonArray> distribution(const QJsonValue &value, const char *callback)
+{
+    auto list = ZymGateway::convertClientDistribution(value);
+    if (!list)
+        qCDebug(lcGateway) << callback << "ignored: the distribution is not a list";
+    return list;
+}
+
+std::optional<PermissionsDTO> permissions(const QJsonValue &value, const char *callback)
+{
+    if (value.isObject())
+        return PermissionsDTO(value);
+    qCDebug(lcGateway) << callback << "ignored: the permissions are not an object";
+    return std::nullopt;
+}
+
+double number(const Args &args, qsizetype i, QStringView defaultText = u"null")
+{
+    return JsonRules::strictNumber(args.json(i, defaultText));
+}
+
+template <class E> amf::Value pollIndexNotice(ZymGateway &gw, const Args &args, const char *name)
+{
+    if (required(args, {0}, name))
+        gw.dispatchEvent(E(number(args, 0)));
+    return kNoResult;
+}
+
+amf::Value notifyNewPoll(ZymGateway &gw, const Args &args)
+{
+    const QJsonValue poll = args.json(0);
+    if (isObject(poll, "notifyNewPoll"))
+        gw.dispatchEvent(NotifyNewPollEvent(PollDTO(poll)));
+    return kNoResult;
+}
+
+amf::Value notifyPollsList(ZymGateway &gw, const Args &args)
+{
+    if (!required(args, {0}, "notifyPollsList"))
+        return kNoResult;
+    QList<PollDTO> polls;
+    for (const QJsonValue &poll : args.json(0).toArray()) {
+        if (poll.isObject() || poll.isNull())
+            polls.append(PollDTO(poll));
+        else
+            qCDebug(lcGateway) << "notifyPollsList skipped an element that is not an object";
+    }
+    gw.dispatchEvent(NotifyPollsListEvent(std::move(polls)));
+    return kNoResult;
+}
+
+amf::Value notifyPollNewVote(ZymGateway &gw, const Args &args)
+{
+    const QJsonValue update = args.json(0);
+    if (isObject(update, "notifyPollNewVote"))
+        gw.dispatchEvent(NotifyPollNewVoteEvent(PollUpdateDTO(update)));
+    return kNoResult;
+}
+
+amf::Value notifyBreakoutRoomsSessionStarted(ZymGateway &gw, const Args &args)
+{
+    const char *name = "notifyBreakoutRoomsSessionStarted";
+    if (!required(args, {0, 6}, name))
+        return kNoResult;
+    auto clients = distribution(args.json(0), name);
+    auto rights = permissions(args.json(6), name);
+    if (!clients || !rights)
+        return kNoResult;
+    const QJsonValue start = args.json(8);
+    gw.dispatchEvent(NotifyBreakoutRoomsSessionStartedEvent(
+        std::move(*clients), number(args, 1, u"0"), number(args, 2, u"-1"),
+        JsonRules::strictBoolean(args.json(3, u"true")),
+        JsonRules::strictBoolean(args.json(4, u"false")),
+        JsonRules::strictText(args.json(5, u"\"\"")), std::move(*rights), number(args, 7, u"1"),
+        start.isString() ? JsonRules::toDate(start) : QDateTime()));
+    return kNoResult;
+}
+
+amf::Value notifyBreakoutRoomChanged(ZymGateway &gw, const Args &args)
+{
+    const char *name = "notifyBreakoutRoomChanged";
+    if (!required(args, {0, 1}, name))
+        return kNoResult;
+    auto rights = permissions(args.json(1), name);
+    auto clients = distribution(args.json(3, u"[]"), name);
+    if (!rights || !clients)
+        return kNoResult;
+    gw.dispatchEvent(NotifyBreakoutRoomChangedEvent(number(args, 0), std::move(*rights),
+                                                    number(args, 2, u"1"), std::move(*clients)));
+    return kNoResult;
+}
+
+amf::Value notifyUserMovedToBreakoutRoom(ZymGateway &gw, const Args &args)
+{
+    const char *name = "notifyUserMovedToBreakoutRoom";
+    if (!required(args, {0, 1, 2}, name))
+        return kNoResult;
+    if (auto clients = distribution(args.json(2), name)) {
+        gw.dispatchEvent(NotifyUserMovedToBreakoutRoomEvent(JsonRules::strictText(args.json(0)),
+                                                            number(args, 1), std::move(*clients)));
+    }
+    return kNoResult;
+}
+
+amf::Value notifyBreakoutRoomsAutomaticDistribution(ZymGateway &gw, const Args &args)
+{
+    const char *name = "notifyBreakoutRoomsAutomaticDistribution";
+    if (!required(args, {0, 1}, name))
+        return kNoResult;
+    if (auto clients = distribution(args.json(1), name)) {
+        gw.dispatchEvent(NotifyBreakoutRoomsAutomaticDistributionEvent(
+            JsonRules::strictList(args.json(0)), std::move(*clients)));
+    }
+    return kNoResult;
+}
+
+amf::Value notifyBreakoutRoomsSessionStopped(ZymGateway &gw, const Args &args)
+{
+    const char *name = "notifyBreakoutRoomsSessionStopped";
+    if (!required(args, {0}, name))
+        return kNoResult;
+    if (auto rights = permissions(args.json(0), name)) {
+        gw.dispatchEvent(
+            NotifyBreakoutRoomsSessionStoppedEvent(std::move(*rights), number(args, 1, u"1")));
+    }
+    return kNoResult;
+}
+
+amf::Value notifyNewMessageInBreakoutRooms(ZymGateway &gw, const Args &args)
+{
+    if (required(args, {0, 1}, "notifyNewMessageInBreakoutRooms")) {
+        gw.dispatchEvent(NotifyNewMessageInBreakoutRoomsEvent(JsonRules::strictText(args.json(0)),
+                                                              JsonRules::strictText(args.json(1))));
+    }
+    return kNoResult;
+}
+
+amf::Value notifyMessageInBreakoutRoomsSent(ZymGateway &gw, const Args &args)
+{
+    gw.dispatchEvent(NotifyMessageInBreakoutRoomsSentEvent(number(args, 0, u"0")));
     return kNoResult;
 }
 
@@ -414,6 +594,34 @@ const Entry kCallbacks[] = {
      VZ_CHAT("notifyPublicChatEnabledCommand", r.notifyPublicChatEnabledCommand())},
 
     // Polls and breakout rooms: added here, one row per callback.
+    {QLatin1StringView("notifyNewPoll"), &notifyNewPoll},
+    {QLatin1StringView("notifyPollsList"), &notifyPollsList},
+    {QLatin1StringView("notifyPollNewVote"), &notifyPollNewVote},
+    {QLatin1StringView("notifyPollFinished"),
+     [](ZymGateway &gw, const Args &args) {
+         return pollIndexNotice<NotifyPollFinishedEvent>(gw, args, "notifyPollFinished");
+     }},
+    {QLatin1StringView("notifyPollTimesUp"),
+     [](ZymGateway &gw, const Args &args) {
+         return pollIndexNotice<NotifyPollTimesUpEvent>(gw, args, "notifyPollTimesUp");
+     }},
+    {QLatin1StringView("notifyPollVoteProcessed"), &raise<NotifyPollVoteProcessedEvent>},
+    {QLatin1StringView("notifyPollNewVoteError"), &raise<NotifyPollNewVoteErrorEvent>},
+    {QLatin1StringView("notifyPollDocumentCreationFailed"),
+     [](ZymGateway &gw, const Args &args) {
+         return pollIndexNotice<NotifyPollDocumentCreationFailedEvent>(
+             gw, args, "notifyPollDocumentCreationFailed");
+     }},
+    {QLatin1StringView("notifyBreakoutRoomsSessionStarted"), &notifyBreakoutRoomsSessionStarted},
+    {QLatin1StringView("notifyBreakoutRoomsSessionStartDenied"),
+     &raise<NotifyBreakoutRoomsSessionStartDeniedEvent>},
+    {QLatin1StringView("notifyBreakoutRoomsSessionStopped"), &notifyBreakoutRoomsSessionStopped},
+    {QLatin1StringView("notifyBreakoutRoomChanged"), &notifyBreakoutRoomChanged},
+    {QLatin1StringView("notifyUserMovedToBreakoutRoom"), &notifyUserMovedToBreakoutRoom},
+    {QLatin1StringView("notifyBreakoutRoomsAutomaticDistribution"),
+     &notifyBreakoutRoomsAutomaticDistribution},
+    {QLatin1StringView("notifyNewMessageInBreakoutRooms"), &notifyNewMessageInBreakoutRooms},
+    {QLatin1StringView("notifyMessageInBreakoutRoomsSent"), &notifyMessageInBreakoutRoomsSent},
 };
 
 #undef VZ_STREAMING

@@ -1,5 +1,7 @@
 #include "zymgateway.h"
 
+#include "chatgateway.h"
+#include "documentsgateway.h"
 #include "gateway/entities/bandwidthinfo.h"
 #include "gateway/events/callfailedevent.h"
 #include "gateway/events/connectionexceptionevent.h"
@@ -7,7 +9,12 @@
 #include "gateway/events/notifygoingtoreconnect.h"
 #include "gateway/events/servererrordto.h"
 #include "gatewaylog.h"
+#include "streaminggateway.h"
+#include "whiteboardgateway.h"
 #include "zymcallbacks.h"
+
+#include "gateway/entities/jsonrules.h"
+#include "gateway/entities/jsontext.h"
 
 #include "platform/rtmp/netstatusevent.h"
 #include "platform/rtmp/rtmpconnection.h"
@@ -28,8 +35,40 @@ QString flagText(bool value)
 
 ZymGateway &ZymGateway::Instance()
 {
-    static ZymGateway *instance = new ZymGateway();
+    static ZymGateway *instance = [] {
+        auto *gateway = new ZymGateway();
+        gateway->m_processWide = true;
+        return gateway;
+    }();
     return *instance;
+}
+
+StreamingCallbacks *ZymGateway::streamingReceiver()
+{
+    if (!m_streaming && m_processWide)
+        StreamingGateway::Instance();
+    return m_streaming;
+}
+
+WhiteboardCallbacks *ZymGateway::whiteboardReceiver()
+{
+    if (!m_whiteboard && m_processWide)
+        WhiteboardGateway::Instance();
+    return m_whiteboard;
+}
+
+DocumentsCallbacks *ZymGateway::documentsReceiver()
+{
+    if (!m_documents && m_processWide)
+        DocumentsGateway::Instance();
+    return m_documents;
+}
+
+ChatCallbacks *ZymGateway::chatReceiver()
+{
+    if (!m_chat && m_processWide)
+        ChatGateway::Instance();
+    return m_chat;
 }
 
 rtmp::NetConnectionFactory ZymGateway::defaultConnectionFactory()
@@ -401,6 +440,90 @@ void ZymGateway::latencyLoopback()
              invokeClientMethod(QStringLiteral("onLatencyLoopback"), {result});
          },
          {amf::Value::number(0)});
+}
+
+// --- polls and breakout rooms ----------------------------------------------------
+
+void ZymGateway::newPollVote(double pollIndex, double optionIndex)
+{
+    call(QStringLiteral("polls.newPollVote"), {}, {pollIndex, optionIndex});
+}
+
+void ZymGateway::sendPoll(const QString &question, const amf::List &options, bool hasDuration,
+                          double duration, bool allowDownload, const QString &startDate)
+{
+    call(QStringLiteral("polls.createPoll"), {},
+         {question, amf::Value::strictArray(options), hasDuration, duration, allowDownload,
+          startDate});
+}
+
+void ZymGateway::finishPoll(double pollIndex)
+{
+    call(QStringLiteral("polls.requestFinishPoll"), {}, {pollIndex});
+}
+
+void ZymGateway::generatePollResultsDocument(double pollIndex)
+{
+    call(QStringLiteral("polls.requestGeneratePollResultsDocument"), {}, {pollIndex});
+}
+
+void ZymGateway::requestBreakoutRoomsAutomaticDistribution()
+{
+    call(QStringLiteral("breakoutRooms.requestBreakoutRoomsAutomaticDistribution"));
+}
+
+void ZymGateway::updateBreakoutRoomsDistribution(const amf::List &mainRoom, const amf::List &rooms,
+                                                 bool replicateWhiteboards,
+                                                 bool replicateCurrentWhiteboardOnly)
+{
+    call(QStringLiteral("breakoutRooms.updateBreakoutRoomsDistribution"), {},
+         {amf::Value::strictArray(mainRoom), amf::Value::strictArray(rooms), replicateWhiteboards,
+          replicateCurrentWhiteboardOnly});
+}
+
+void ZymGateway::startBreakoutRoomsSession(const amf::List &distribution, bool replicateWhiteboards,
+                                           bool replicateCurrentWhiteboardOnly)
+{
+    call(QStringLiteral("breakoutRooms.startBreakoutRoomsSession"), {},
+         {amf::Value::strictArray(distribution), replicateWhiteboards,
+          replicateCurrentWhiteboardOnly});
+}
+
+void ZymGateway::stopBreakoutRoomsSession()
+{
+    call(QStringLiteral("breakoutRooms.stopBreakoutRoomsSession"));
+}
+
+void ZymGateway::goToRoom(double roomId)
+{
+    call(QStringLiteral("breakoutRooms.goToRoom"), {}, {roomId});
+}
+
+void ZymGateway::moveParticipantToRoom(const QString &clientId, double roomId)
+{
+    call(QStringLiteral("breakoutRooms.moveParticipantToRoom"), {}, {clientId, roomId});
+}
+
+void ZymGateway::sendMessageToBreakoutRooms(const QString &message, double messageIndex)
+{
+    call(QStringLiteral("breakoutRooms.sendMessageToBreakoutRooms"), {}, {message, messageIndex});
+}
+
+std::optional<QJsonArray> ZymGateway::convertClientDistribution(const QString &jsonText)
+{
+    return convertClientDistribution(
+        JsonText::parse(jsonText).value_or(QJsonValue(QJsonValue::Undefined)));
+}
+
+std::optional<QJsonArray> ZymGateway::convertClientDistribution(const QJsonValue &parsed)
+{
+    if (!parsed.isArray())
+        return std::nullopt;
+    QJsonArray distribution = parsed.toArray();
+    while (distribution.size() < 2)
+        distribution.append(QJsonValue());
+    distribution[1] = JsonRules::indexedList(distribution.at(1));
+    return distribution;
 }
 
 // --- server-invoked callbacks -------------------------------------------------

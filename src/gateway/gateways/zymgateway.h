@@ -7,6 +7,7 @@
 #include "platform/rtmp/netconnection.h"
 #include "platform/time/timer.h"
 
+#include <QJsonArray>
 #include <QObject>
 #include <QString>
 
@@ -115,6 +116,33 @@ public:
     void echoData();
     void latencyLoopback();
 
+    // Polls and breakout rooms. Of these the client only votes; the others
+    // complete the protocol.
+    void newPollVote(double pollIndex, double optionIndex);
+    void sendPoll(const QString &question, const amf::List &options, bool hasDuration,
+                  double duration, bool allowDownload, const QString &startDate);
+    void finishPoll(double pollIndex);
+    void generatePollResultsDocument(double pollIndex);
+    void requestBreakoutRoomsAutomaticDistribution();
+    void updateBreakoutRoomsDistribution(const amf::List &mainRoom, const amf::List &rooms,
+                                         bool replicateWhiteboards,
+                                         bool replicateCurrentWhiteboardOnly);
+    void startBreakoutRoomsSession(const amf::List &distribution, bool replicateWhiteboards,
+                                   bool replicateCurrentWhiteboardOnly);
+    void stopBreakoutRoomsSession();
+    void goToRoom(double roomId);
+    void moveParticipantToRoom(const QString &clientId, double roomId);
+    void sendMessageToBreakoutRooms(const QString &message, double messageIndex);
+
+    // The client distribution of a breakout notice: the JSON text parses to a
+    // list whose element 0 is the main room's client ids and whose element 1
+    // holds one list of client ids per breakout room, as a list or as an object
+    // keyed by the room numbers as texts. Element 1 becomes a list in ascending
+    // numeric order of the keys (empty when missing); a list shorter than two
+    // is padded with null. No value when the text is not a JSON list.
+    static std::optional<QJsonArray> convertClientDistribution(const QString &jsonText);
+    static std::optional<QJsonArray> convertClientDistribution(const QJsonValue &parsed);
+
     // --- server-invoked callbacks --------------------------------------------
 
     std::optional<amf::Value> invokeClientMethod(const QString &name,
@@ -122,6 +150,10 @@ public:
 
     // The feature gateways that the feature callbacks are handed to. Not
     // owned; a callback of a feature without a receiver is dropped (logged).
+    // A feature gateway registers itself when it is made. The process-wide
+    // gateway makes the process-wide feature gateway of an area on the first
+    // callback of that area that finds no receiver, so nothing the server
+    // sends before a feature's first use is lost.
     void setStreamingCallbacks(StreamingCallbacks *receiver) { m_streaming = receiver; }
     void setWhiteboardCallbacks(WhiteboardCallbacks *receiver) { m_whiteboard = receiver; }
     void setDocumentsCallbacks(DocumentsCallbacks *receiver) { m_documents = receiver; }
@@ -130,6 +162,12 @@ public:
     WhiteboardCallbacks *whiteboardCallbacks() const { return m_whiteboard; }
     DocumentsCallbacks *documentsCallbacks() const { return m_documents; }
     ChatCallbacks *chatCallbacks() const { return m_chat; }
+    // As above, but the process-wide gateway first makes the missing
+    // process-wide feature gateway. Used by the callback table.
+    StreamingCallbacks *streamingReceiver();
+    WhiteboardCallbacks *whiteboardReceiver();
+    DocumentsCallbacks *documentsReceiver();
+    ChatCallbacks *chatReceiver();
 
     // Runs `step` and then closes the current connection, unless a listener
     // of `step` already started a new connect (that one is left alone).
@@ -172,6 +210,8 @@ private:
     double m_lastConnectionSuccessTime = 0;
     bool m_canReconnect = true;
 
+    // Set on the process-wide instance only.
+    bool m_processWide = false;
     StreamingCallbacks *m_streaming = nullptr;
     WhiteboardCallbacks *m_whiteboard = nullptr;
     DocumentsCallbacks *m_documents = nullptr;
