@@ -1,6 +1,8 @@
 #pragma once
 
+#include "menubadge.h"
 #include "room/windows/baselayoutwindow.h"
+#include "tooltipcontrol.h"
 
 #include <QPointer>
 #include <QUrl>
@@ -9,9 +11,7 @@
 namespace vz {
 
 class Microphone;
-class MenuBadge;
 class Timer;
-class TooltipControl;
 
 // The room's menu bar at the bottom of the screen. Collapsed, only its title row shows; the
 // room UI controller slides it. It carries the six entries, the institution's logo, the

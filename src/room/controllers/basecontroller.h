@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QObject>
+
+namespace vz {
+
+class RoomComponent;
+class ZymGateway;
+
+// The base of the nine room controllers: it holds the room view they were made for and gives
+// them the gateways, each the process-wide instance made on first use. A controller is a
+// QObject child of its room view and lives as long as it.
+class BaseController : public QObject {
+    Q_OBJECT
+public:
+    explicit BaseController(RoomComponent *room);
+    ~BaseController() override;
+
+    // The room view given to the constructor.
+    RoomComponent *const room;
+
+    static ZymGateway &ZymProxy();
+    // TODO: StreamingProxy, DocumentsProxy, WhiteboardProxy and ChatProxy join ZymProxy here
+    // once the streaming, documents, whiteboard and chat gateways exist.
+};
+
+} // namespace vz
