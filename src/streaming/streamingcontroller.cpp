@@ -1,5 +1,6 @@
 #include "streamingcontroller.h"
 
+#include "gateway/gateways/streaminggateway.h"
 #include "platform/events/event.h"
 #include "room/components/roomcomponent.h"
 #include "room/context/roomcontext.h"
@@ -16,9 +17,13 @@ namespace vz {
 StreamingController::StreamingController(RoomComponent *room) : BaseController(room)
 {
     // TODO: hear the streaming gateway's stream-list, new-stream, stream-removed,
-    // stream-list-removed, stop-audio and stop-video notices, and store on it the camera
-    // bandwidth cameraBandwidthKbps(), the microphone bandwidth micBandwidthKbps() and both
-    // device-permission flags true, once the streaming gateway exists.
+    // stream-list-removed, stop-audio and stop-video notices (their handlers are the
+    // streaming feature's).
+    StreamingGateway &gateway = StreamingProxy();
+    gateway.setCameraBandwidthKbps(cameraBandwidthKbps());
+    gateway.setMicBandwidthKbps(micBandwidthKbps());
+    gateway.setCameraFlashPermissionGiven(true);
+    gateway.setMicrophoneFlashPermissionGiven(true);
 }
 
 StreamingController::~StreamingController() = default;
@@ -144,12 +149,14 @@ void StreamingController::removeAllStreams()
 void StreamingController::muteVideoBroadcast(bool muted)
 {
     RoomContext::setVideoBroadcastMuted(muted);
+    StreamingProxy().setVideoMutted(muted);
     // TODO: while broadcasting, detach or re-attach the camera and tell the server.
 }
 
 void StreamingController::muteAudioBroadcast(bool muted)
 {
     RoomContext::setAudioBroadcastMuted(muted);
+    StreamingProxy().setAudioMutted(muted);
     // TODO: while broadcasting, detach or re-attach the microphone and tell the server.
 }
 

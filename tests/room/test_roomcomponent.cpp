@@ -1,7 +1,12 @@
 #include "chat/chatcontroller.h"
 #include "chat/chatwindow.h"
 #include "gateway/entities/userdto.h"
+#include "gateway/gateways/chatgateway.h"
 #include "gateway/gateways/connectionparameters.h"
+#include "gateway/gateways/documentsgateway.h"
+#include "gateway/gateways/streaminggateway.h"
+#include "gateway/gateways/whiteboardgateway.h"
+#include "gateway/gateways/zymgateway.h"
 #include "people/breakoutroomscontroller.h"
 #include "people/participantscontroller.h"
 #include "people/participantslistwindow.h"
@@ -337,4 +342,19 @@ TEST_F(RoomViewTest, StreamingInitializeSizesTilesAndSetsTheVideoWindowsState)
     EXPECT_TRUE(RoomContext::VideoBroadcastMuted());
     room->streamingController()->stopBroadcasting(); // not broadcasting: nothing happens
     EXPECT_EQ(RoomContext::CurrentPlayingVideosCount(), 0);
+}
+
+TEST_F(RoomViewTest, ControllersReachTheProcessWideGateways)
+{
+    EXPECT_EQ(&BaseController::ZymProxy(), &ZymGateway::Instance());
+    EXPECT_EQ(&BaseController::StreamingProxy(), &StreamingGateway::Instance());
+    EXPECT_EQ(&BaseController::DocumentsProxy(), &DocumentsGateway::Instance());
+    EXPECT_EQ(&BaseController::WhiteboardProxy(), &WhiteboardGateway::Instance());
+    EXPECT_EQ(&BaseController::ChatProxy(), &ChatGateway::Instance());
+
+    // The streaming controller stored the own description's constant values at construction.
+    const amf::Value description = StreamingGateway::Instance().ownStreamDescription();
+    EXPECT_DOUBLE_EQ(description.get("cameraBandwidthKbps").toNumber(), 97.6);
+    EXPECT_DOUBLE_EQ(description.get("micBandwidthKbps").toNumber(), 22);
+    EXPECT_FALSE(description.get("muted").toBool());
 }

@@ -1,5 +1,9 @@
 #include "basecontroller.h"
 
+#include "gateway/gateways/chatgateway.h"
+#include "gateway/gateways/documentsgateway.h"
+#include "gateway/gateways/streaminggateway.h"
+#include "gateway/gateways/whiteboardgateway.h"
 #include "gateway/gateways/zymgateway.h"
 #include "room/components/roomcomponent.h"
 
@@ -12,6 +16,26 @@ BaseController::~BaseController() = default;
 ZymGateway &BaseController::ZymProxy()
 {
     return ZymGateway::Instance();
+}
+
+StreamingGateway &BaseController::StreamingProxy()
+{
+    return StreamingGateway::Instance();
+}
+
+DocumentsGateway &BaseController::DocumentsProxy()
+{
+    return DocumentsGateway::Instance();
+}
+
+WhiteboardGateway &BaseController::WhiteboardProxy()
+{
+    return WhiteboardGateway::Instance();
+}
+
+ChatGateway &BaseController::ChatProxy()
+{
+    return ChatGateway::Instance();
 }
 
 } // namespace vz

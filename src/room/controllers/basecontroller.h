@@ -5,6 +5,10 @@
 namespace vz {
 
 class RoomComponent;
+class ChatGateway;
+class DocumentsGateway;
+class StreamingGateway;
+class WhiteboardGateway;
 class ZymGateway;
 
 // The base of the nine room controllers: it holds the room view they were made for and gives
@@ -20,8 +24,10 @@ public:
     RoomComponent *const room;
 
     static ZymGateway &ZymProxy();
-    // TODO: StreamingProxy, DocumentsProxy, WhiteboardProxy and ChatProxy join ZymProxy here
-    // once the streaming, documents, whiteboard and chat gateways exist.
+    static StreamingGateway &StreamingProxy();
+    static DocumentsGateway &DocumentsProxy();
+    static WhiteboardGateway &WhiteboardProxy();
+    static ChatGateway &ChatProxy();
 };
 
 } // namespace vz
