@@ -1,7 +1,7 @@
 #include "chatgateway.h"
 
-#include "amfjson.h"
 #include "gatewaylog.h"
+#include "remoteanswer.h"
 #include "zymgateway.h"
 
 #include "gateway/entities/chatconversationdto.h"
@@ -54,7 +54,7 @@ void ChatGateway::startRealTimeConversation(const QString &clientId)
                    [this, alive = std::weak_ptr<int>(m_alive)](const amf::Value &answer) {
                        if (alive.expired() || answer.isNull() || answer.isUndefined())
                            return;
-                       const QJsonValue source = AmfJson::recordSource(answer);
+                       const QJsonValue source = RemoteAnswer::recordSource(answer);
                        if (!source.isObject()) {
                            qCDebug(lcGateway)
                                << "startRealTimeConversation: the answer is not an object";

@@ -1,7 +1,7 @@
 #include "documentsgateway.h"
 
-#include "amfjson.h"
 #include "gatewaylog.h"
+#include "remoteanswer.h"
 #include "zymgateway.h"
 
 #include "gateway/entities/documentdto.h"
@@ -85,7 +85,8 @@ void DocumentsGateway::refreshDocumentsList()
                    [this, alive = std::weak_ptr<int>(m_alive)](const amf::Value &answer) {
                        if (alive.expired())
                            return;
-                       dispatchEvent(NotifyDocumentsListRefreshedEvent(AmfJson::truth(answer)));
+                       dispatchEvent(
+                           NotifyDocumentsListRefreshedEvent(RemoteAnswer::truth(answer)));
                    });
 }
 

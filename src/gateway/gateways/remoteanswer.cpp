@@ -1,4 +1,4 @@
-#include "amfjson.h"
+#include "remoteanswer.h"
 
 #include "gateway/entities/jsontext.h"
 
@@ -33,7 +33,7 @@ QJsonValue convert(const amf::Value &value, int depth)
     case T::StrictArray:
         break;
     }
-    if (depth >= AmfJson::kMaxDepth)
+    if (depth >= RemoteAnswer::kMaxDepth)
         return QJsonValue(QJsonValue::Null);
     if (value.isStrictArray() || (value.isEcmaArray() && value.members().empty())) {
         QJsonArray array;
@@ -54,19 +54,19 @@ QJsonValue convert(const amf::Value &value, int depth)
 
 } // namespace
 
-QJsonValue AmfJson::toJson(const amf::Value &value)
+QJsonValue RemoteAnswer::toJson(const amf::Value &value)
 {
     return convert(value, 0);
 }
 
-QJsonValue AmfJson::recordSource(const amf::Value &value)
+QJsonValue RemoteAnswer::recordSource(const amf::Value &value)
 {
     if (value.isString())
         return JsonText::parse(value.toString()).value_or(QJsonValue(QJsonValue::Undefined));
     return toJson(value);
 }
 
-bool AmfJson::truth(const amf::Value &value)
+bool RemoteAnswer::truth(const amf::Value &value)
 {
     using T = amf::Value::Type;
     switch (value.type()) {

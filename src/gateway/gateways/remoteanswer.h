@@ -11,7 +11,7 @@ namespace vz {
 // under their index texts), lists arrays, dates their milliseconds, byte
 // arrays null; undefined stays undefined. Nesting beyond kMaxDepth reads as
 // null.
-class AmfJson {
+class RemoteAnswer {
 public:
     static constexpr int kMaxDepth = 64;
 
