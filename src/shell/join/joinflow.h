@@ -97,6 +97,8 @@ public:
     void roomNotAvailableCancel();
     // The custom logo image finished loading.
     void customLogoLoaded();
+    // The name form reset (ResetWindow) and taking input again: the room's entry report.
+    void resetNameForm();
 
     // State, for the views' adapters and for tests.
     bool isSearching() const { return m_searching; }
@@ -127,7 +129,6 @@ private:
     void hideConnectionError();
     void hideNameFormError();
     void setNameFormBlocked(bool blocked);
-    void resetNameForm();
     void back();
 
     JoinScreens &m_screens;
