@@ -1,0 +1,7 @@
+#include "roomarea.h"
+
+namespace vz {
+
+RoomArea::~RoomArea() = default;
+
+} // namespace vz
