@@ -1,0 +1,29 @@
+#include "exitroomcomponent.h"
+
+#include "closeroomcheckevent.h"
+#include "helpcomponent.h"
+
+namespace vz {
+
+ExitRoomComponent::ExitRoomComponent(QQuickItem *parent) : UiItem(parent) {}
+
+ExitRoomComponent::~ExitRoomComponent() = default;
+
+void ExitRoomComponent::toggleCloseRoom()
+{
+    m_closeRoom = !m_closeRoom;
+    Q_EMIT CloseRoomChanged();
+    dispatchEvent(CloseRoomCheckEvent(m_closeRoom));
+}
+
+QUrl ExitRoomComponent::checkSourceOn()
+{
+    return HelpComponent::checkSourceOn();
+}
+
+QUrl ExitRoomComponent::checkSourceOff()
+{
+    return HelpComponent::checkSourceOff();
+}
+
+} // namespace vz
