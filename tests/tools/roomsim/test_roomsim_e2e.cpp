@@ -89,9 +89,11 @@ TEST(RoomsimE2E, TheDemoRoomTakesAClientInWithItsRecordsBeforeTheAnswer)
     RoomsimClient client;
     client.connect(roomsim);
     ASSERT_TRUE(client.waitFor(GatewayEvent::EVENT_ROOMENTERED)) << client.trace();
-    // The records arrive before the entry's answer, as the entry logic needs them.
-    EXPECT_EQ(client.events.join(' '), "connectionSuccess GUIData setCurrentParticipant "
-                                       "NotifyCurrentParticipants roomEntered");
+    // The room's records come first and before the entry's answer, as the
+    // entry logic needs them (the feature areas may send more in between).
+    EXPECT_EQ(client.events.mid(0, 4).join(' '),
+              "connectionSuccess GUIData setCurrentParticipant NotifyCurrentParticipants");
+    EXPECT_EQ(client.count(GatewayEvent::EVENT_ROOMENTERED), 1);
     ASSERT_TRUE(client.user);
     EXPECT_FALSE(client.user->IsTeacher());
     EXPECT_TRUE(client.user->IsStudent());
@@ -109,8 +111,11 @@ TEST(RoomsimE2E, TheDemoRoomTakesAClientInWithItsRecordsBeforeTheAnswer)
     ASSERT_EQ(client.roster.size(), 1u);
     EXPECT_EQ(client.roster[0]->ClientId(), client.user->ClientId());
 
-    ASSERT_TRUE(roomsim.waitForJournal(
-        [](const Entries &j) { return j.size() >= 1 && j.last()["kind"] == "result"; }));
+    // Every callback answered.
+    ASSERT_TRUE(roomsim.waitForJournal([&](const Entries &) {
+        return roomsim.journal(QStringLiteral("result")).size() ==
+               roomsim.journal(QStringLiteral("invoke")).size();
+    })) << dump(roomsim.journal());
     const Entries connects = roomsim.journal(QStringLiteral("connect"));
     ASSERT_EQ(connects.size(), 1);
     const QJsonObject &connect = connects[0];
@@ -127,9 +132,18 @@ TEST(RoomsimE2E, TheDemoRoomTakesAClientInWithItsRecordsBeforeTheAnswer)
     EXPECT_EQ(params["fromPhone"].toString(), "true");
 
     // What the server sent, in order, and the client knew every name.
+    const Entries journal = roomsim.journal();
     const Entries invokes = roomsim.journal(QStringLiteral("invoke"), 1);
-    EXPECT_EQ(methods(invokes), (QStringList{"SetCurrentGUIData", "setCurrentParticipant",
-                                             "notifyCurrentParticipants"}));
+    ASSERT_GE(invokes.size(), 3);
+    EXPECT_EQ(methods(invokes).mid(0, 3), (QStringList{"SetCurrentGUIData", "setCurrentParticipant",
+                                                       "notifyCurrentParticipants"}));
+    qsizetype answered = -1;
+    for (qsizetype i = 0; i < journal.size(); ++i) {
+        if (journal[i]["kind"] == "reply" && journal[i]["method"] == "enterEventRoom")
+            answered = i;
+    }
+    ASSERT_GE(answered, 0);
+    EXPECT_LT(journal.indexOf(invokes[2]), answered);
     EXPECT_EQ(invokeArg(invokes[1], 0).toObject()["clientId"].toString(), client.user->ClientId());
     EXPECT_EQ(invokeArg(invokes[2], 0).toArray().size(), 1);
     const Entries results = roomsim.journal(QStringLiteral("result"), 1);
@@ -138,14 +152,12 @@ TEST(RoomsimE2E, TheDemoRoomTakesAClientInWithItsRecordsBeforeTheAnswer)
         EXPECT_TRUE(r["ok"].toBool()) << dump({r});
     const Entries calls = roomsim.journal(QStringLiteral("call"), 1);
     EXPECT_EQ(methods(calls), QStringList{"enterEventRoom"});
-    const Entries replies = roomsim.journal(QStringLiteral("reply"), 1);
-    ASSERT_EQ(replies.size(), 1);
-    EXPECT_TRUE(replies[0]["ok"].toBool());
+    EXPECT_TRUE(journal[answered]["ok"].toBool());
 
     // A close by the client is journalled as the peer's.
     client.gateway.close();
     ASSERT_TRUE(
-        roomsim.waitForJournal([](const Entries &j) { return j.last()["kind"] == "close"; }));
+        roomsim.waitForJournal([&](const Entries &) { return !roomsim.journal("close").empty(); }));
     EXPECT_EQ(roomsim.journal(QStringLiteral("close"))[0]["by"].toString(), "peer");
 }
 
@@ -406,12 +418,15 @@ TEST(RoomsimE2E, FloorHandsAndRecordingAreRelayedInTheRoom)
     };
     raiseHand(teacher.user->ClientId(), true);
     raiseHand(studentId, true);
-    ASSERT_TRUE(
-        teacher.waitFor(NotifyParticipantStatusChangedEvent::EVENT_NOTIFYPARTICIPANTSTATUSCHANGED))
-        << teacher.trace();
-    ASSERT_EQ(teacher.changed.size(), 1u);
-    EXPECT_TRUE(teacher.changed.back()->IsRaisingHand());
-    EXPECT_EQ(teacher.changed.back()->ClientId(), studentId);
+    const auto handOf = [&](const QString &id) {
+        for (const auto &p : teacher.changed) {
+            if (p->ClientId() == id && p->IsRaisingHand())
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(RoomsimFixture::waitFor([&] { return handOf(studentId); })) << teacher.trace();
+    EXPECT_FALSE(handOf(teacher.user->ClientId()));
 
     // The teacher lowers it: everyone hears who lowered whose hand.
     teacher.gateway.call(
@@ -427,7 +442,11 @@ TEST(RoomsimE2E, FloorHandsAndRecordingAreRelayedInTheRoom)
     EXPECT_FALSE(student.loweredHand->IsRaisingHand());
     EXPECT_EQ(student.loweredBy->ClientId(), teacher.user->ClientId());
     EXPECT_TRUE(student.loweredBy->IsTeacher());
+    const std::size_t before = teacher.changed.size();
     raiseHand(studentId, true);
+    ASSERT_TRUE(RoomsimFixture::waitFor([&] {
+        return teacher.changed.size() > before && teacher.changed.back()->IsRaisingHand();
+    })) << teacher.trace();
 
     // A student cannot give the floor; the teacher can.
     student.gateway.giveFloor(teacher.user->ClientId(), false, false, false, false);
@@ -438,10 +457,11 @@ TEST(RoomsimE2E, FloorHandsAndRecordingAreRelayedInTheRoom)
     EXPECT_TRUE(student.floor->IsAllowedToBroadcastAudioAndVideo());
     EXPECT_TRUE(student.floor->IsAllowedToWriteInWhiteboard());
     EXPECT_EQ(student.floor->ClientId(), studentId);
-    ASSERT_TRUE(RoomsimFixture::waitFor([&] { return teacher.changed.size() == 3u; }))
-        << teacher.trace();
-    EXPECT_TRUE(teacher.changed[1]->IsRaisingHand());
-    EXPECT_TRUE(teacher.changed.back()->IsAllowedToBroadcastAudioAndVideo());
+    // The floor lowers the hand it was asked for.
+    ASSERT_TRUE(RoomsimFixture::waitFor([&] {
+        return !teacher.changed.empty() && teacher.changed.back()->ClientId() == studentId &&
+               teacher.changed.back()->IsAllowedToBroadcastAudioAndVideo();
+    })) << teacher.trace();
     EXPECT_FALSE(teacher.changed.back()->IsRaisingHand());
 
     // Recording: the teacher's start reaches both; a student's is refused to the student.
