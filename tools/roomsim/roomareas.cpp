@@ -1,7 +1,13 @@
 #include "roomareas.h"
 
+#include "roomsim/breakoutarea.h"
+#include "roomsim/chatarea.h"
 #include "roomsim/conferencearea.h"
+#include "roomsim/documentsarea.h"
 #include "roomsim/floorarea.h"
+#include "roomsim/pollarea.h"
+#include "roomsim/streamarea.h"
+#include "roomsim/whiteboardarea.h"
 
 namespace vz {
 
@@ -10,6 +16,12 @@ std::vector<std::unique_ptr<RoomArea>> RoomAreas::create(SimRoom &room)
     std::vector<std::unique_ptr<RoomArea>> areas;
     areas.push_back(std::make_unique<ConferenceArea>(room));
     areas.push_back(std::make_unique<FloorArea>(room));
+    areas.push_back(std::make_unique<ChatArea>(room));
+    areas.push_back(std::make_unique<WhiteboardArea>(room));
+    areas.push_back(std::make_unique<DocumentsArea>(room));
+    areas.push_back(std::make_unique<StreamArea>(room));
+    areas.push_back(std::make_unique<PollArea>(room));
+    areas.push_back(std::make_unique<BreakoutArea>(room));
     // A feature adds its area here, one line each.
     return areas;
 }

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "roomsim/roomarea.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+
+namespace vz {
+
+// The four shared boards of the room: their stored drawing commands, the
+// document and video on each, and the relays of whiteboard and video calls.
+// A command travels as the list "whiteboard", date, action, parameters; the
+// server hands it on with its parameter list (and a freehand stroke's
+// segment list and segments) as objects keyed by index texts, as the
+// service does.
+//
+//   on entry: notifyWhiteboardsStatus {currentWhiteboardId,
+//       whiteboardsContent: [{id, commands, currentDocument?, currentVideo?}]}
+//   "whiteboard.sendVars" (command): stored on the current board ("clear" and
+//       "clearStrokes" empty its stored list first) and relayed to the others
+//       as sendVarsToWhiteboard
+//   "whiteboard.changeCurrentWhiteboard" (id): the others get
+//       notifyNewWhiteboardSelected
+//   "whiteboard.playVideo" / pauseVideo / trackVideo / muteVideo (value, id):
+//       the others get notifyVideoPlayed / Paused / Tracked / Muted
+//
+// The room file may give the boards' initial content under "whiteboards":
+// a list of {id, commands, currentDocument, currentVideo}.
+class WhiteboardArea : public RoomArea {
+public:
+    explicit WhiteboardArea(SimRoom &room);
+    QString name() const override { return QStringLiteral("whiteboard"); }
+
+    void entering(SimClient &client) override;
+
+    // The board shown on entry and the one commands are stored on.
+    const QString &currentBoard() const { return m_current; }
+    // Loads a document on the current board (the documents area's call).
+    void showDocument(const QString &key);
+
+    // A command as it goes to the clients: the date as milliseconds and the
+    // lists of the parameters keyed by index texts.
+    static QJsonArray wireCommand(const amf::Value &envelope);
+
+private:
+    struct Board {
+        QString id;
+        QJsonArray commands;
+        QJsonValue currentDocument = QJsonValue(QJsonValue::Null);
+        QJsonValue currentVideo = QJsonValue(QJsonValue::Null);
+    };
+
+    CallAnswer sendVars(SimClient &caller, const Call &call);
+    CallAnswer relay(SimClient &caller, const Call &call, const QString &callback);
+    Board *board(const QString &id);
+    QJsonObject status() const;
+
+    QString m_current = QStringLiteral("_whiteboard");
+    QList<Board> m_boards;
+};
+
+} // namespace vz
