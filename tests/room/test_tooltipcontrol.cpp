@@ -109,3 +109,15 @@ TEST_F(TooltipTest, WithoutContainerOrTargetNothingHappens)
     EXPECT_FALSE(tip->isAutoHideRunning());
     EXPECT_EQ(tip->position(), QPointF(0, 0));
 }
+
+TEST_F(TooltipTest, FollowsATargetThatALayoutMovesLater)
+{
+    TooltipControl *tip = make(true);
+    vt.advance(0);
+    ASSERT_EQ(tip->position(), QPointF(115, 20));
+    // A positioner places the target after the tooltip was made (the menu's row does).
+    target->setX(100);
+    vt.advance(0);
+    EXPECT_EQ(tip->position(), QPointF(40, 20));
+    EXPECT_DOUBLE_EQ(tip->arrowX(), 80);
+}

@@ -21,6 +21,33 @@ namespace vz {
 MainMenuWindow::MainMenuWindow(QQuickItem *parent) : BaseLayoutWindow(parent)
 {
     setVisible(false);
+    RoomContext &context = RoomContext::Instance();
+    connect(&context, &RoomContext::IsRecordingChanged, this, &MainMenuWindow::roomStateChanged);
+    connect(&context, &RoomContext::IsPendingRecordingChanged, this,
+            &MainMenuWindow::roomStateChanged);
+    connect(&context, &RoomContext::HandRaisedChanged, this, &MainMenuWindow::roomStateChanged);
+    connect(&context, &RoomContext::BreakoutRoomNameChanged, this,
+            &MainMenuWindow::roomStateChanged);
+}
+
+bool MainMenuWindow::isRecording()
+{
+    return RoomContext::IsRecording();
+}
+
+bool MainMenuWindow::isPendingRecording()
+{
+    return RoomContext::IsPendingRecording();
+}
+
+bool MainMenuWindow::handRaised()
+{
+    return RoomContext::HandRaised();
+}
+
+QString MainMenuWindow::breakoutRoomName()
+{
+    return RoomContext::BreakoutRoomName();
 }
 
 MainMenuWindow::~MainMenuWindow()

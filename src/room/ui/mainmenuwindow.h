@@ -40,6 +40,11 @@ class MainMenuWindow : public BaseLayoutWindow {
     Q_PROPERTY(bool audioFeedbackShown READ audioFeedbackShown NOTIFY audioFeedbackShownChanged)
     Q_PROPERTY(
         bool audioSubscribersShown READ audioSubscribersShown NOTIFY audioSubscribersShownChanged)
+    // The room state the entries and labels show.
+    Q_PROPERTY(bool isRecording READ isRecording NOTIFY roomStateChanged)
+    Q_PROPERTY(bool isPendingRecording READ isPendingRecording NOTIFY roomStateChanged)
+    Q_PROPERTY(bool handRaised READ handRaised NOTIFY roomStateChanged)
+    Q_PROPERTY(QString breakoutRoomName READ breakoutRoomName NOTIFY roomStateChanged)
     // Durations of the badge animations showElementAnimation and hideElementAnimation.
     Q_PROPERTY(int badgeShowDuration MEMBER m_badgeShowDuration NOTIFY badgeDurationsChanged)
     Q_PROPERTY(int badgeHideDuration MEMBER m_badgeHideDuration NOTIFY badgeDurationsChanged)
@@ -99,6 +104,10 @@ public:
     MenuBadge *chatNotification() const { return m_chat.badge; }
     MenuBadge *documentNotification() const { return m_document.badge; }
     bool isMicFeedbackRunning() const;
+    static bool isRecording();
+    static bool isPendingRecording();
+    static bool handRaised();
+    static QString breakoutRoomName();
 
     static QUrl iconMic() { return icon("mic"); }
     static QUrl iconSpeaker() { return icon("speaker"); }
@@ -121,6 +130,7 @@ Q_SIGNALS:
     void audioFeedbackShownChanged();
     void audioSubscribersShownChanged();
     void badgeDurationsChanged();
+    void roomStateChanged();
 
 private:
     struct Badge {

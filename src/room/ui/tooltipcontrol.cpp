@@ -32,8 +32,11 @@ void TooltipControl::setTarget(QQuickItem *target)
         return;
     m_target = target;
     Q_EMIT targetChanged();
-    if (isViewComplete())
+    if (isViewComplete()) {
         watchTarget();
+        watchTargetGeometry();
+        schedulePlacement();
+    }
 }
 
 void TooltipControl::setText(const QString &text)
@@ -87,9 +90,43 @@ void TooltipControl::partsReady()
     if (!m_showOnStart)
         setOpacity(0);
     watchTarget();
+    watchTargetGeometry();
     watchLabel();
     // The first placement follows the first layout pass, as the label's later updates do.
-    Timer::callLater(0, this, [this]() { updatePlacement(); });
+    schedulePlacement();
+}
+
+void TooltipControl::schedulePlacement()
+{
+    if (window()) {
+        polish();
+        return;
+    }
+    if (m_placementQueued)
+        return;
+    m_placementQueued = true;
+    Timer::callLater(0, this, [this]() {
+        m_placementQueued = false;
+        updatePlacement();
+    });
+}
+
+void TooltipControl::updatePolish()
+{
+    UiItem::updatePolish();
+    updatePlacement();
+}
+
+void TooltipControl::watchTargetGeometry()
+{
+    for (const QMetaObject::Connection &c : std::as_const(m_targetGeometry))
+        disconnect(c);
+    m_targetGeometry.clear();
+    for (QQuickItem *item = m_target; item && item != m_container; item = item->parentItem()) {
+        for (auto signal :
+             {&QQuickItem::xChanged, &QQuickItem::yChanged, &QQuickItem::widthChanged})
+            m_targetGeometry << connect(item, signal, this, &TooltipControl::schedulePlacement);
+    }
 }
 
 void TooltipControl::watchLabel()

@@ -17,8 +17,10 @@ class Timer;
 // The maker sets container (the item that holds the tooltip as a child and in whose
 // coordinates it is placed), target, text and the options, then adds it to the container.
 // Placement runs after creation and on every layout update of the label part (its size
-// changes). Parts: tooltip (the bubble, which draws the arrow at arrowX/arrowY), label, box,
-// boxShadow, tipShadow; the fades fadeTooltipIn and fadeTooltipOut are effects of the control.
+// changes), and also when the target moves inside the container (a positioner laying it out
+// late); in a window it runs in the polish step, after the positioners have placed the target.
+// Parts: tooltip (the bubble, which draws the arrow at arrowX/arrowY), label, box, boxShadow,
+// tipShadow; the fades fadeTooltipIn and fadeTooltipOut are effects of the control.
 class TooltipControl : public UiItem {
     Q_OBJECT
     QML_ELEMENT
@@ -76,11 +78,14 @@ Q_SIGNALS:
 
 protected:
     void partsReady() override;
+    void updatePolish() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void schedulePlacement();
     void watchLabel();
     void watchTarget();
+    void watchTargetGeometry();
     void startAutoHide();
     void fadeIn();
     void fadeOut();
@@ -104,6 +109,8 @@ private:
     QPointer<Effect> m_fadeTooltipOut;
     QMetaObject::Connection m_labelWidth;
     QMetaObject::Connection m_labelHeight;
+    QList<QMetaObject::Connection> m_targetGeometry;
+    bool m_placementQueued = false;
 };
 
 } // namespace vz

@@ -1,0 +1,22 @@
+// The recording border: a full-size stroked rectangle shown while the border animation plays.
+import QtQuick
+import Vantrelzym.Commons as C
+import Vantrelzym.Room.Components as T
+
+T.RecordingComponent {
+    id: control
+
+    anchors.fill: parent
+    blinkHalfDuration: C.CommonUIStyles.DefaultAnimationDuration
+
+    Rectangle {
+        id: recordingBorders
+        objectName: "recordingBorders"
+        anchors.fill: parent
+        visible: control.RecordingBorderVisible
+        opacity: control.borderAlpha
+        color: "transparent"
+        border.width: Math.max(4, C.CommonUIStyles.BaseContainerPadding)
+        border.color: C.CommonUIStyles.RecordingBorders
+    }
+}
