@@ -193,6 +193,8 @@ T.RoomDescriptionComponent {
                     id: txtAccesCode
                     objectName: "txtAccesCode"
                     visible: control.DisplayTokenField
+                    // An access code is a secret: no prediction, no learning.
+                    inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
                     maximumLength: 40
                     placeholderText: Texts.global["roomDescription.accessCode"] ?? ""
                 }

@@ -1,29 +1,60 @@
-// Start-up only: the application object takes over once it exists.
-#include "platform/i18n/texts.h"
-#include "shell/commons/commonuistyles.h"
+// Start-up only: settings, the single running instance, then the application object takes over.
+#include "shell/app/main.h"
+#include "platform/time/timer.h"
+#include "shell/app/launcharguments.h"
+#include "shell/app/roomcomponentshellroom.h"
+#include "shell/app/singleinstance.h"
+#include "shell/context/appcontext.h"
+#include "shell/context/settings.h"
 
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QQmlApplicationEngine>
+#include <QQuickWindow>
 #include <QUrl>
+
+Q_LOGGING_CATEGORY(lcStart, "vz.start")
 
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("VantrelZym"));
-    // The first argument is the launch link; the shell picks it up once it exists.
-    const QString launchLink = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    QGuiApplication::setOrganizationName(QStringLiteral("VantrelZym"));
 
-    vz::Texts::Instance()->setLocale(vz::Texts::defaultLocale());
-    // Placeholder sizes until the application object sizes the look from the screen.
-    auto *styles = vz::CommonUIStyles::Instance();
-    styles->setBaseFontSize(18);
-    styles->setBaseElementSpacing(10);
-    styles->setBaseElementScale(1);
+    const vz::Settings::Arguments arguments = vz::Settings::load(app.arguments().mid(1));
+    for (const QString &problem : arguments.problems)
+        qCWarning(lcStart).noquote() << problem;
+    vz::AppContext::applySettings(arguments.settings);
 
+    // A client already running for this user takes the link, and this start ends.
+    vz::SingleInstance instance;
+    if (instance.handOverAndWait(arguments.positional))
+        return 0;
+    instance.listen();
+
+    vz::Main::setRoomMaker(&vz::RoomComponentShellRoom::make);
     QQmlApplicationEngine engine;
     // Qt 6.4 does not look for QML modules in the resources by itself.
     engine.addImportPath(QStringLiteral("qrc:/"));
-    engine.setInitialProperties({{QStringLiteral("launchLink"), launchLink}});
-    engine.load(QUrl(QStringLiteral("qrc:/Vantrelzym/App/Main.qml")));
-    return engine.rootObjects().isEmpty() ? 1 : app.exec();
+    engine.load(QUrl(QStringLiteral("qrc:/Vantrelzym/App/AppWindow.qml")));
+    if (engine.rootObjects().isEmpty())
+        return 1;
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    auto *main = window ? window->findChild<vz::Main *>() : nullptr;
+    if (!main) {
+        qCCritical(lcStart) << "the window holds no application object";
+        return 1;
+    }
+
+    // The launch, then every re-invocation, reaches the application object's onInvoke.
+    main->onInvoke(arguments.positional);
+    QObject::connect(&instance, &vz::SingleInstance::invoked, main,
+                     [main, window](const QStringList &invocation) {
+                         main->onInvoke(invocation);
+                         window->raise();
+                         window->requestActivate();
+                     });
+    // Complete once the window and its views exist and the event loop runs.
+    vz::Timer::callLater(0, main, [main] { main->applicationComplete(); });
+    return app.exec();
 }

@@ -102,6 +102,10 @@ class Main : public UiItem {
     VZ_MAIN_VALUE(bool, customLogoShown, setCustomLogoShown, false)
 
     Q_PROPERTY(QString currentLayout READ currentLayout NOTIFY currentLayoutChanged)
+    // The stage (device pixels) and density (dots per inch) to classify the device by, given
+    // before completion; without them the window's size and its screen's density count.
+    Q_PROPERTY(QSizeF stageSize READ stageSize WRITE setStageSize)
+    Q_PROPERTY(qreal stageDotsPerInch READ stageDotsPerInch WRITE setStageDotsPerInch)
     Q_PROPERTY(QUrl vantrelLogoClass READ vantrelLogoClass CONSTANT)
     Q_PROPERTY(QUrl vantrelWallpaperDefault READ vantrelWallpaperDefault CONSTANT)
 
@@ -131,6 +135,10 @@ public:
     // The stage in device pixels and the density setting in dots per inch; without it the
     // window's size and its screen's density are used.
     void setStage(QSizeF devicePixels, qreal dotsPerInch);
+    QSizeF stageSize() const { return m_stage; }
+    void setStageSize(const QSizeF &devicePixels) { setStage(devicePixels, m_dotsPerInch); }
+    qreal stageDotsPerInch() const { return m_dotsPerInch; }
+    void setStageDotsPerInch(qreal dotsPerInch) { setStage(m_stage, dotsPerInch); }
     // How the join web service is reached (a network transport by default).
     void setJoinTransport(JoinTransport *transport);
 
