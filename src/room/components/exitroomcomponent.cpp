@@ -16,6 +16,14 @@ void ExitRoomComponent::toggleCloseRoom()
     dispatchEvent(CloseRoomCheckEvent(m_closeRoom));
 }
 
+void ExitRoomComponent::setCloseRoomShown(bool shown)
+{
+    if (m_closeRoomShown == shown)
+        return;
+    m_closeRoomShown = shown;
+    Q_EMIT closeRoomShownChanged();
+}
+
 QUrl ExitRoomComponent::checkSourceOn()
 {
     return HelpComponent::checkSourceOn();

@@ -18,6 +18,10 @@ class ExitRoomComponent : public UiItem {
     // Read-only for the skin: only the row's tap changes it.
     Q_PROPERTY(bool CloseRoom READ CloseRoom NOTIFY CloseRoomChanged)
     Q_PROPERTY(bool closeRoom READ CloseRoom NOTIFY CloseRoomChanged)
+    // Whether the close-room row shows; the opener shows it to teachers only, for whom alone
+    // it changes what OK does.
+    Q_PROPERTY(bool closeRoomShown READ closeRoomShown WRITE setCloseRoomShown NOTIFY
+                   closeRoomShownChanged)
     Q_PROPERTY(QUrl checkSourceOn READ checkSourceOn CONSTANT)
     Q_PROPERTY(QUrl checkSourceOff READ checkSourceOff CONSTANT)
 
@@ -29,14 +33,18 @@ public:
     Q_INVOKABLE void toggleCloseRoom();
 
     bool CloseRoom() const { return m_closeRoom; }
+    bool closeRoomShown() const { return m_closeRoomShown; }
+    void setCloseRoomShown(bool shown);
     static QUrl checkSourceOn();
     static QUrl checkSourceOff();
 
 Q_SIGNALS:
     void CloseRoomChanged();
+    void closeRoomShownChanged();
 
 private:
     bool m_closeRoom = false;
+    bool m_closeRoomShown = true;
 };
 
 } // namespace vz

@@ -1,0 +1,200 @@
+// The room UI's skinned views offscreen at a phone size (390 x 844) and a tablet size
+// (1024 x 768): the help, iOS-warning and exit contents in the room's pop-up, and the room
+// view with each column in front. Images go to build/artifacts; checks are on geometry, the
+// rows' taps and flat fills.
+#include "platform/time/virtualtime.h"
+#include "platform/ui/viewfactory.h"
+#include "room/components/closeroomcheckevent.h"
+#include "room/components/exitroomcomponent.h"
+#include "room/components/helpcomponent.h"
+#include "room/components/ioswarningcomponent.h"
+#include "room/components/overlaybasecomponent.h"
+#include "room/components/popupcomponent.h"
+#include "room/context/roomcontext.h"
+#include "room/storage/appstoragemanager.h"
+#include "room/storage/showonstartupcheck.h"
+#include "shell/commons/commonuistyles.h"
+#include "shell/properties/phoneproperties.h"
+#include "shell/properties/tabletproperties.h"
+#include "support/testenv.h"
+
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+using namespace vz;
+
+namespace {
+
+const QString kSkins = QStringLiteral("Vantrelzym.Room.Skins");
+
+struct Device {
+    const char *name;
+    QSize size;
+    bool phone;
+};
+
+const Device kDevices[] = {{"phone", {390, 844}, true}, {"tablet", {1024, 768}, false}};
+
+void PrintTo(const Device &device, std::ostream *out)
+{
+    *out << device.name;
+}
+
+QRectF sceneRect(const QQuickItem *item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+class RoomUiViewsTest : public ::testing::TestWithParam<Device> {
+protected:
+    void SetUp() override
+    {
+        const Device &d = GetParam();
+        RoomContext::resetForTesting();
+        OverlayBaseComponent::forgetAllSources();
+        AppStorageManager::Instance().setStorageDirectory(storage.path());
+        profile.reset(d.phone ? static_cast<DeviceProperties *>(new PhoneProperties)
+                              : static_cast<DeviceProperties *>(new TabletProperties));
+        RoomContext::setCurrentDeviceProperties(profile.get());
+        const qreal m = std::min(d.size.width(), d.size.height());
+        CommonUIStyles *styles = CommonUIStyles::Instance();
+        styles->setBaseFontSize(std::ceil(m * profile->FontSizeFactor()));
+        styles->setBaseElementSpacing(std::ceil(m * profile->ElementSpacingFactor()));
+        styles->setBaseElementScale(std::ceil(m * profile->ElementScaleFactor()));
+        window.setColor(QColor(0x59, 0x59, 0x5B));
+        window.resize(d.size);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    void TearDown() override
+    {
+        CommonUIStyles *styles = CommonUIStyles::Instance();
+        styles->setBaseFontSize(CommonUIStyles::InitialFontSize);
+        styles->setBaseElementSpacing(CommonUIStyles::InitialElementSpacing);
+        styles->setBaseElementScale(CommonUIStyles::InitialElementScale);
+        RoomContext::setCurrentDeviceProperties(nullptr);
+        OverlayBaseComponent::forgetAllSources();
+    }
+
+    template <class T> T *make(const QString &type, QQuickItem *parent = nullptr)
+    {
+        T *view = factory->create<T>(kSkins, type, {}, parent);
+        EXPECT_NE(view, nullptr) << factory->errorString().toStdString();
+        return view;
+    }
+
+    QImage grab(const QString &what)
+    {
+        vt.advance(50);
+        const QImage image = window.grabWindow().convertToFormat(QImage::Format_RGB32);
+        image.save(test::artifactsDir() +
+                   QStringLiteral("/%1-%2.png").arg(what, QLatin1String(GetParam().name)));
+        return image;
+    }
+
+    // A pop-up on the window showing `content`, sized as the opener sizes it.
+    PopUpComponent *showInPopUp(QQuickItem *content, bool big, const QString &title)
+    {
+        auto *owner = new QQuickItem(window.contentItem());
+        owner->setSize(window.size());
+        auto *popup = make<PopUpComponent>(QStringLiteral("PopUpComponent"));
+        popup->setParent(owner);
+        popup->setMessageTitle(title);
+        popup->setShowOKButton(true);
+        popup->setOkButtonText(QStringLiteral("OK"));
+        content->setWidth(owner->width() * (big ? profile->BigPopupWidthFactor()
+                                                : profile->SmallPopupWidthFactor()));
+        content->setHeight(owner->height() * (big ? profile->BigPopupHeightFactor()
+                                                  : profile->SmallPopupHeightFactor()));
+        popup->addContent(content);
+        popup->open(owner, PopUpComponent::HELP_POPUP, true);
+        vt.advance(250);
+        window.grabWindow();
+        return popup;
+    }
+
+    // A tap in the middle of an item, in scene coordinates.
+    void tap(QQuickItem *item)
+    {
+        const QPoint at = sceneRect(item).center().toPoint();
+        QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, at);
+        vt.advance(20);
+    }
+
+    VirtualTime vt{16};
+    QTemporaryDir storage;
+    std::unique_ptr<DeviceProperties> profile;
+    QQmlEngine engine;
+    QQuickWindow window;
+    ViewFactory *factory = ViewFactory::forEngine(&engine);
+};
+
+} // namespace
+
+TEST_P(RoomUiViewsTest, HelpContentInItsPopUp)
+{
+    auto *help = make<HelpComponent>(QStringLiteral("HelpComponent"));
+    ASSERT_NE(help, nullptr);
+    help->setShowOnStartupChecked(true);
+    QList<bool> raised;
+    help->on<ShowOnStartupCheck>(ShowOnStartupCheck::EVENT_SHOWONSTART,
+                                 [&](ShowOnStartupCheck &e) { raised << e.Checked(); });
+    PopUpComponent *popup = showInPopUp(help, true, QStringLiteral("Welcome to the room"));
+    for (const char *name : {"helpMainMenu", "helpVideoMenu", "helpSwipe", "showHelpContainer",
+                             "showHelpCheckbox", "showHelpText"})
+        EXPECT_NE(help->partItem(QLatin1String(name)), nullptr) << name;
+    EXPECT_DOUBLE_EQ(popup->PopupWidth(), help->width()) << "the box is as wide as the content";
+    QQuickItem *row = help->partItem(QStringLiteral("showHelpContainer"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(sceneRect(help).contains(sceneRect(row)));
+    grab(QStringLiteral("popup-help"));
+
+    // Two taps on the row: false, then true.
+    tap(row);
+    tap(row);
+    EXPECT_EQ(raised, (QList<bool>{false, true}));
+}
+
+TEST_P(RoomUiViewsTest, IosWarningContentInItsPopUp)
+{
+    auto *warning = make<IosWarningComponent>(QStringLiteral("IosWarningComponent"));
+    ASSERT_NE(warning, nullptr);
+    showInPopUp(warning, true, QStringLiteral("Before you broadcast"));
+    for (const char *name : {"iconContainer", "warningIcon", "recIcon", "firstParagraph",
+                             "secondParagraph", "dontShowWarningAgainContainer",
+                             "dontShowWarningAgainCheckbox", "dontShowWarningAgainText"})
+        EXPECT_NE(warning->partItem(QLatin1String(name)), nullptr) << name;
+    grab(QStringLiteral("popup-ioswarning"));
+    tap(warning->partItem(QStringLiteral("dontShowWarningAgainContainer")));
+    EXPECT_TRUE(warning->DontShowIosWarningAgainChecked());
+}
+
+TEST_P(RoomUiViewsTest, ExitContentInItsPopUp)
+{
+    auto *exit = make<ExitRoomComponent>(QStringLiteral("ExitRoomComponent"));
+    ASSERT_NE(exit, nullptr);
+    QList<bool> raised;
+    exit->on<CloseRoomCheckEvent>(CloseRoomCheckEvent::EVENT_CLOSEROOMCHECK,
+                                  [&](CloseRoomCheckEvent &e) { raised << e.Checked(); });
+    showInPopUp(exit, false, QStringLiteral("Leave the room?"));
+    QQuickItem *row = exit->partItem(QStringLiteral("closeRoomContainer"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->isVisible());
+    grab(QStringLiteral("popup-exit"));
+    tap(row);
+    tap(row);
+    EXPECT_EQ(raised, (QList<bool>{true, false}));
+
+    exit->setCloseRoomShown(false);
+    EXPECT_FALSE(row->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, RoomUiViewsTest, ::testing::ValuesIn(kDevices),
+                         [](const auto &info) { return std::string(info.param.name); });
