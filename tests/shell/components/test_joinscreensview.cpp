@@ -4,7 +4,9 @@
 #include "platform/time/virtualtime.h"
 #include "platform/ui/viewfactory.h"
 #include "shell/commons/commonuistyles.h"
+#include "shell/components/connectingcomponent.h"
 #include "shell/components/errorwindowcontrol.h"
+#include "shell/components/privacypolicywindow.h"
 #include "shell/components/roomdescriptioncomponent.h"
 #include "shell/components/warningwindowcontrol.h"
 #include "shell/properties/phoneproperties.h"
@@ -210,6 +212,38 @@ TEST_P(JoinScreensViewTest, ErrorAndWarningBoxes)
     vt.advance(20);
     EXPECT_TRUE(errorIcon->isVisible());
     EXPECT_EQ(errorText->property("text").toString(), "");
+}
+
+TEST_P(JoinScreensViewTest, PrivacyPolicyOverlayAndConnectingScreen)
+{
+    auto *connecting = make<ConnectingComponent>(QStringLiteral("ConnectingComponent"));
+    ASSERT_NE(connecting, nullptr);
+    connecting->setPosition(
+        QPointF((window.width() - connecting->implicitWidth()) / 2, window.height() * 0.1));
+    connecting->setSize(QSizeF(connecting->implicitWidth(), connecting->implicitHeight()));
+    QQuickItem *loading = connecting->partItem(QStringLiteral("connectingLoading"));
+    ASSERT_NE(loading, nullptr);
+    EXPECT_GT(loading->width(), 0);
+
+    auto *policy = make<PrivacyPolicyWindow>(QStringLiteral("PrivacyPolicyWindow"));
+    ASSERT_NE(policy, nullptr);
+    settle();
+    EXPECT_EQ(policy->size(), QSizeF(window.size())) << "fills its host";
+    QQuickItem *panel = policy->partItem(QStringLiteral("contentContainer"));
+    QQuickItem *ok = policy->partItem(QStringLiteral("okButton"));
+    ASSERT_TRUE(panel && ok);
+    EXPECT_NEAR(sceneRect(panel).center().x(), window.width() / 2.0, 1);
+    EXPECT_TRUE(sceneRect(panel).contains(sceneRect(ok)));
+    grab(QStringLiteral("privacypolicy"));
+
+    int oks = 0;
+    policy->addEventListener(PrivacyPolicyWindow::EVENT_ONOK, [&](Event &) { ++oks; });
+    const QPoint centre = ok->mapToScene(QPointF(ok->width() / 2, ok->height() / 2)).toPoint();
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre);
+    EXPECT_EQ(oks, 1);
+    // A tap on the block-out beside the panel does nothing.
+    QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(oks, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, JoinScreensViewTest, ::testing::ValuesIn(kDevices),
