@@ -38,6 +38,11 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("roomsim"));
+    // From the start, so that a stop request is never lost; it takes effect
+    // once the event loop runs.
+    SignalWatcher watcher;
+    QObject::connect(&watcher, &SignalWatcher::signalled, &app,
+                     [](int) { QCoreApplication::quit(); });
 
     RoomsimOptions options;
     QString error;
@@ -81,9 +86,6 @@ int main(int argc, char **argv)
             return 1;
         }
 
-        SignalWatcher watcher;
-        QObject::connect(&watcher, &SignalWatcher::signalled, &app,
-                         [](int) { QCoreApplication::quit(); });
         if (options.durationMs > 0)
             Timer::callLater(options.durationMs, &app, [] { QCoreApplication::quit(); });
 
