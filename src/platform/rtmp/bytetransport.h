@@ -9,8 +9,8 @@ namespace vz::rtmp {
 // A duplex byte pipe under the RTMP protocol: a TCP socket, or an RTMPT tunnel
 // on either side. Signals are emitted from the event loop, never from inside
 // open(), write() or close(). After close() or failed() nothing more is
-// emitted. A transport is released with deleteLater(): a receiver may drop its
-// owner while a signal of the transport is being delivered.
+// emitted. A transport is given up with release() after close(): a receiver
+// may drop its owner while a signal of the transport is being delivered.
 class ByteTransport : public QObject {
     Q_OBJECT
 public:
@@ -24,6 +24,10 @@ public:
     virtual bool isOpen() const = 0;
     // A short description of the peer for logs ("127.0.0.1:40112").
     virtual QString peerName() const = 0;
+    // The owner gives the transport up (after close()). By default it is deleted
+    // from the event loop; a transport that still holds data its peer has not
+    // collected may linger with whoever serves it until it is drained.
+    virtual void release() { deleteLater(); }
 
 Q_SIGNALS:
     void opened();

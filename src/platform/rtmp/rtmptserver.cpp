@@ -253,6 +253,7 @@ RtmptServer::Response RtmptServer::handle(const QByteArray &method, const QByteA
             id = QString::number(QRandomGenerator::system()->generate64(), 16);
         } while (m_tunnels.contains(id));
         auto *transport = new RtmptServerTransport(id, peer);
+        transport->setKeeper(this);
         auto *session = new RtmpServerSession(transport, m_limits, this);
         Tunnel tunnel;
         tunnel.transport = transport;
@@ -296,7 +297,13 @@ RtmptServer::Response RtmptServer::handle(const QByteArray &method, const QByteA
 
 void RtmptServer::forget(const QString &id)
 {
-    m_tunnels.remove(id);
+    auto it = m_tunnels.find(id);
+    if (it == m_tunnels.end())
+        return;
+    // A transport its session gave up was kept only until now.
+    if (it->transport && it->transport->isReleased())
+        it->transport->deleteLater();
+    m_tunnels.erase(it);
     if (m_tunnels.isEmpty())
         m_sweeper.stop();
 }
@@ -316,8 +323,11 @@ void RtmptServer::sweep()
     if (m_tunnels.isEmpty())
         m_sweeper.stop();
     for (const QPointer<RtmptServerTransport> &t : expired) {
-        if (t)
-            t->end(QStringLiteral("tunnel timed out"));
+        if (!t)
+            continue;
+        t->end(QStringLiteral("tunnel timed out"));
+        if (t->isReleased())
+            t->deleteLater();
     }
 }
 

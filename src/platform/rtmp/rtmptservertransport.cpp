@@ -38,6 +38,16 @@ QByteArray RtmptServerTransport::takeOutput()
     return std::exchange(m_out, QByteArray());
 }
 
+void RtmptServerTransport::release()
+{
+    m_released = true;
+    if (m_ended || !m_keeper || m_out.isEmpty()) {
+        deleteLater();
+        return;
+    }
+    setParent(m_keeper);
+}
+
 void RtmptServerTransport::end(const QString &reason)
 {
     if (m_ended)

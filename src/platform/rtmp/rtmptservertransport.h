@@ -2,6 +2,8 @@
 
 #include "platform/rtmp/bytetransport.h"
 
+#include <QPointer>
+
 namespace vz::rtmp {
 
 // The server end of one RTMPT tunnel, fed by RtmptServer: the bodies of the
@@ -31,6 +33,12 @@ public:
     bool isClosing() const { return m_closing; }
     // The client went away (/close, timeout, overflow).
     void end(const QString &reason);
+    // Given up by its session: the front keeps it until the client has
+    // collected the rest (or went away), then deletes it.
+    void release() override;
+    bool isReleased() const { return m_released; }
+    // The front that serves the tunnel and keeps a released transport.
+    void setKeeper(QObject *keeper) { m_keeper = keeper; }
 
 private:
     QString m_id;
@@ -38,6 +46,8 @@ private:
     QByteArray m_out;
     bool m_closing = false;
     bool m_ended = false;
+    bool m_released = false;
+    QPointer<QObject> m_keeper;
 };
 
 } // namespace vz::rtmp

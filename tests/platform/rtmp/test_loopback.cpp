@@ -4,6 +4,7 @@
 #include "platform/rtmp/rtmpconnection.h"
 #include "platform/rtmp/rtmpserver.h"
 #include "platform/rtmp/rtmptserver.h"
+#include "platform/time/timer.h"
 #include "rtmptesthelpers.h"
 
 #include <gtest/gtest.h>
@@ -160,6 +161,26 @@ TEST_P(Loopback, RejectionCarriesTheServersInfoWithAndWithoutApplication)
         settle(); // the server's close that follows raises nothing more
         EXPECT_EQ(log.count(), 1);
     }
+}
+
+TEST_P(Loopback, LateRejectionStillReachesTheClient)
+{
+    // The server decides some time after the connect arrived, and lets its
+    // session go at once: over RTMPT the answer waits for the client's next poll.
+    server->onConnect = [](RtmpServerSession *s, const auto &) {
+        QPointer<RtmpServerSession> session(s);
+        Timer::callLater(60, nullptr, [session] {
+            if (!session)
+                return;
+            session->reject(amf::Value::object(
+                {{QStringLiteral("application"), amf::Value("message.error.full")}}));
+            session->deleteLater();
+        });
+    };
+    client->connectTo(server->url(), {connectMap()});
+    ASSERT_TRUE(waitFor([&] { return log.count() > 0; }));
+    EXPECT_EQ(log.code(), status::ConnectRejected);
+    EXPECT_EQ(log.infos[0].get(QStringLiteral("application")), amf::Value("message.error.full"));
 }
 
 TEST_P(Loopback, CallResultAndCallError)
