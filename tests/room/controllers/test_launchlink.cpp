@@ -1,6 +1,7 @@
 #include "gateway/gateways/connectionparameters.h"
 #include "room/controllers/launchlink.h"
 #include "room/controllers/roomlocale.h"
+#include "shell/join/qstringprinter.h"
 
 #include <gtest/gtest.h>
 

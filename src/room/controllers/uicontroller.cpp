@@ -1,0 +1,546 @@
+#include "uicontroller.h"
+
+#include "chat/chatcontroller.h"
+#include "columnnavigation.h"
+#include "gateway/entities/classroomdto.h"
+#include "gateway/entities/userdto.h"
+#include "mainmenuactions.h"
+#include "platform/device/keepawake.h"
+#include "platform/i18n/texts.h"
+#include "platform/ui/viewfactory.h"
+#include "room/components/helpcomponent.h"
+#include "room/components/ioswarningcomponent.h"
+#include "room/components/popupcomponent.h"
+#include "room/components/roomcomponent.h"
+#include "room/context/roomcontext.h"
+#include "room/controllers/roomcontroller.h"
+#include "room/storage/appstoragemanager.h"
+#include "room/storage/dontshowioswarningagaincheck.h"
+#include "room/storage/showonstartupcheck.h"
+#include "room/ui/mainmenuwindow.h"
+#include "shell/commons/commonuistyles.h"
+#include "shell/properties/deviceproperties.h"
+#include "streaming/streamingcontroller.h"
+#include "swipegesturesource.h"
+
+#include <QLoggingCategory>
+#include <QQmlEngine>
+#include <QSizeF>
+
+Q_LOGGING_CATEGORY(lcRoomUi, "vz.room.ui")
+
+namespace vz {
+
+namespace {
+
+QString text(const QString &key)
+{
+    return Texts::Instance()->textOr(key, key);
+}
+
+// A content view: skinned when the room has a QML engine, bare otherwise. It lives as long as
+// the pop-up it is made for.
+template <class T> T *makeContent(QQuickItem *room, QObject *owner, const QString &type)
+{
+    T *view = nullptr;
+    if (QQmlEngine *engine = qmlEngine(room)) {
+        ViewFactory *factory = ViewFactory::forEngine(engine);
+        view = factory->create<T>(UIController::SKINS_URI, type);
+        if (!view)
+            qCWarning(lcRoomUi) << type << "without its skin:" << factory->errorString();
+    }
+    if (!view)
+        view = ViewFactory::createBare<T>();
+    view->setParent(owner);
+    return view;
+}
+
+// The big content size of the device profile.
+void sizeBig(QQuickItem *content, const RoomComponent *room)
+{
+    const DeviceProperties *device = RoomContext::CurrentDeviceProperties();
+    if (!device)
+        return;
+    content->setSize(QSizeF(room->screenWidth() * device->BigPopupWidthFactor(),
+                            room->screenHeight() * device->BigPopupHeightFactor()));
+}
+
+} // namespace
+
+UIController::UIController(RoomComponent *room) : BaseController(room)
+{
+    m_columns = new ColumnNavigation(room, this);
+    m_pointer = new SwipeGestureSource(room, this);
+    MainMenuActions::Openers openers;
+    // TODO: the exit pop-up, which the main menu's exit entry opens.
+    openers.helpPopup = [this] { openHelpPopUp(); };
+    openers.broadcastConfig = [this] { openBroadcastConfigWindow(); };
+    m_menuActions = new MainMenuActions(room, m_pointer, std::move(openers), this);
+}
+
+UIController::~UIController()
+{
+    detachHandlers(nullptr);
+}
+
+// --- layout and menu ------------------------------------------------------------------------
+
+void UIController::initializeRoomLayout()
+{
+    if (MainMenuWindow *menu = room->mainMenuWindow())
+        menu->initializeMenu(room->screenHeight());
+    const DeviceProperties *device = RoomContext::CurrentDeviceProperties();
+    if (StreamingController *streaming = room->streamingController())
+        streaming->initialize(device && device->IsPhone());
+    if (ChatController *chat = room->chatController())
+        chat->clearChatStatus();
+    m_columns->initializeLayout();
+    KeepAwake::Instance().setKeepAwake(true);
+}
+
+void UIController::showMainMenu()
+{
+    m_menuActions->showMainMenu();
+}
+
+// --- the slot -------------------------------------------------------------------------------
+
+PopUpComponent *UIController::makePopup(qreal blockOutAlpha)
+{
+    PopUpComponent *popup = nullptr;
+    if (QQmlEngine *engine = qmlEngine(room)) {
+        ViewFactory *factory = ViewFactory::forEngine(engine);
+        popup = factory->create<PopUpComponent>(SKINS_URI, QStringLiteral("PopUpComponent"));
+        if (!popup)
+            qCWarning(lcRoomUi) << "pop-up without its skin:" << factory->errorString();
+    }
+    if (!popup)
+        popup = ViewFactory::createBare<PopUpComponent>();
+    // Owned by the room view; gone once it has faded out.
+    popup->setParent(room);
+    connect(popup, &PopUpComponent::closed, popup, &QObject::deleteLater);
+    popup->setModalBlockOutAlpha(blockOutAlpha);
+    return popup;
+}
+
+void UIController::openNew(PopUpComponent *popup, const QString &type, bool actionRequired)
+{
+    m_notificationsPopup = popup;
+    popup->open(room, type, true, actionRequired);
+}
+
+bool UIController::slotIsOpen() const
+{
+    return m_notificationsPopup && m_notificationsPopup->IsOpen();
+}
+
+bool UIController::slotIsWaiting() const
+{
+    return m_notificationsPopup && m_notificationsPopup->IsWaitingForAction();
+}
+
+void UIController::dropOpenPopup()
+{
+    PopUpComponent *popup = m_notificationsPopup;
+    m_notificationsPopup = nullptr;
+    if (!popup)
+        return;
+    if (m_handlersOn == popup)
+        detachHandlers(nullptr);
+    popup->clearPopupCallbacks();
+    if (popup->IsOpen())
+        popup->close();
+}
+
+void UIController::closePopup()
+{
+    PopUpComponent *popup = m_notificationsPopup;
+    if (!popup)
+        return;
+    // The pop-up may be finished by a handler it runs; the slot forgets it only when it is.
+    if (popup->close() && m_notificationsPopup == popup) {
+        if (m_handlersOn == popup)
+            detachHandlers(nullptr);
+        m_notificationsPopup = nullptr;
+    }
+}
+
+void UIController::handleCloseNotification(Event *)
+{
+    closePopup();
+}
+
+void UIController::cleanPopup()
+{
+    PopUpComponent *popup = m_notificationsPopup;
+    m_notificationsPopup = nullptr;
+    if (!popup)
+        return;
+    if (m_handlersOn == popup)
+        detachHandlers(nullptr);
+    popup->clearPopupCallbacks();
+    popup->close();
+    popup->cleanContent();
+}
+
+void UIController::detachHandlers(PopUpComponent *popup)
+{
+    // Only the pop-up being set up carries handlers of this controller.
+    if (m_handlersOn) {
+        for (ListenerId id : m_handlers)
+            m_handlersOn->removeEventListener(id);
+    }
+    m_handlers.clear();
+    m_handlersOn = popup;
+}
+
+void UIController::onOk(PopUpComponent *popup, Handler handler)
+{
+    if (m_handlersOn != popup)
+        detachHandlers(popup);
+    m_handlers.push_back(popup->addEventListener(PopUpComponent::EVENT_ONOK, this,
+                                                 [handler](Event &) { handler(); }));
+}
+
+void UIController::onCancel(PopUpComponent *popup, Handler handler)
+{
+    if (m_handlersOn != popup)
+        detachHandlers(popup);
+    m_handlers.push_back(popup->addEventListener(PopUpComponent::EVENT_ONCANCEL, this,
+                                                 [handler](Event &) { handler(); }));
+}
+
+void UIController::setTexts(PopUpComponent *popup, const QString &title, const QString &message)
+{
+    popup->setMessageTitle(title);
+    popup->setMessageText(message);
+}
+
+void UIController::setButtons(PopUpComponent *popup, const QString &okLabel,
+                              const QString &cancelLabel)
+{
+    popup->setShowOKButton(!okLabel.isNull());
+    popup->setOkButtonText(okLabel.isNull() ? QStringLiteral("") : okLabel);
+    popup->setShowCancelButton(!cancelLabel.isNull());
+    popup->setCancelButtonText(cancelLabel.isNull() ? QStringLiteral("") : cancelLabel);
+    popup->setOkButtonWithLoading(false);
+}
+
+bool UIController::isBroadcasting()
+{
+    return RoomContext::CurrentBroadcastStream() != nullptr;
+}
+
+// --- kinds ----------------------------------------------------------------------------------
+
+void UIController::setUpHelp(PopUpComponent *popup)
+{
+    detachHandlers(popup);
+    setTexts(popup, text(textKey("message.helpPopup.Title")), QStringLiteral(""));
+    setButtons(popup, text(textKey("button.helpPopup.ok")), QString());
+    onOk(popup, [this] { closePopup(); });
+    auto *content = makeContent<HelpComponent>(room, popup, QStringLiteral("HelpComponent"));
+    sizeBig(content, room);
+    content->setShowOnStartupChecked(AppStorageManager::Instance().ShowHelpPopupOnConnect());
+    content->addEventListener(ShowOnStartupCheck::EVENT_SHOWONSTART, this, [this](Event &e) {
+        if (auto *check = dynamic_cast<ShowOnStartupCheck *>(&e)) {
+            if (RoomController *controller = room->roomController())
+                controller->SetShowHelpPopupOnConnect(check->Checked());
+        }
+    });
+    popup->addContent(content);
+}
+
+void UIController::openHelpPopUp(bool actionRequired)
+{
+    if (slotIsOpen()) {
+        setUpHelp(m_notificationsPopup);
+        return;
+    }
+    PopUpComponent *popup = makePopup(CommonUIStyles::BaseWindowStrokeAlpha);
+    setUpHelp(popup);
+    openNew(popup, PopUpComponent::HELP_POPUP, actionRequired);
+}
+
+void UIController::setUpIosWarning(PopUpComponent *popup)
+{
+    detachHandlers(popup);
+    setTexts(popup, text(textKey("message.iosWarning.title")), QStringLiteral(""));
+    setButtons(popup, text(textKey("button.okUnderstood")), QString());
+    onOk(popup, [this] { closePopup(); });
+    auto *content =
+        makeContent<IosWarningComponent>(room, popup, QStringLiteral("IosWarningComponent"));
+    sizeBig(content, room);
+    content->setDontShowIosWarningAgainChecked(
+        AppStorageManager::Instance().DontShowIosWarningOnConnect());
+    content->addEventListener(
+        DontShowIosWarningAgainCheck::EVENT_DONTSHOWIOSWARNINGAGAIN, this, [this](Event &e) {
+            if (auto *check = dynamic_cast<DontShowIosWarningAgainCheck *>(&e)) {
+                if (RoomController *controller = room->roomController())
+                    controller->SetDontShowIosWarningOnConnect(check->Checked());
+            }
+        });
+    popup->addContent(content);
+}
+
+void UIController::openFollowUp(const std::function<void(PopUpComponent *)> &setUp, bool flagged,
+                                const QString &type, bool actionRequired, qreal blockOutAlpha)
+{
+    if (slotIsOpen()) {
+        PopUpComponent *popup = m_notificationsPopup;
+        if (flagged || popup->IsWaitingForAction()) {
+            // Runs when the open pop-up is next closed, in that pop-up, with the state of then.
+            QPointer<PopUpComponent> target = popup;
+            popup->addNextPopupCallback([this, target, setUp] {
+                if (target && target == m_notificationsPopup)
+                    setUp(target);
+            });
+        } else {
+            setUp(popup);
+        }
+        return;
+    }
+    PopUpComponent *popup = makePopup(blockOutAlpha);
+    setUp(popup);
+    openNew(popup, type, actionRequired);
+}
+
+void UIController::openIosWarningPopup(bool actionRequired, bool helpShown)
+{
+    openFollowUp([this](PopUpComponent *p) { setUpIosWarning(p); }, helpShown,
+                 PopUpComponent::HELP_POPUP, actionRequired, CommonUIStyles::BaseWindowStrokeAlpha);
+}
+
+void UIController::setUpBreakoutMessage(PopUpComponent *popup)
+{
+    detachHandlers(popup);
+    // TODO: the breakout-room content (its setMessage copies the message text); until it
+    // exists the text shows as the pop-up's message.
+    setTexts(popup, RoomContext::BreakoutRoomsMessageTitleText(),
+             RoomContext::BreakoutRoomsMessageText());
+    setButtons(popup, text(textKey("button.confirm.ok")), QString());
+    onOk(popup, [this] { breakoutAnswer(); });
+    popup->addContent(nullptr);
+}
+
+void UIController::breakoutAnswer()
+{
+    closePopup();
+    if (!RoomContext::ShowBroadcastConfigAfterMessage() || !RoomContext::BreakoutRoomsActive())
+        return;
+    const auto &user = RoomContext::CurrentUser();
+    if (!user)
+        return;
+    const auto classRoom = user->CurrentClassRoom();
+    const bool inMainRoom = classRoom && user->RoomId() == classRoom->MainRoomId();
+    if (!user->IsStudent() || !inMainRoom)
+        openBroadcastConfigWindow();
+}
+
+void UIController::openBreakoutRoomsPopUp(bool helpShown, bool iosWarningShown)
+{
+    openFollowUp([this](PopUpComponent *p) { setUpBreakoutMessage(p); },
+                 helpShown || iosWarningShown, PopUpComponent::BREAKOUT_ROOMS_POPUP, true,
+                 CommonUIStyles::BaseWindowStrokeAlpha);
+}
+
+void UIController::setUpBroadcastConfig(PopUpComponent *popup)
+{
+    detachHandlers(popup);
+    setTexts(popup, text(textKey("message.configstreaming.title")), QStringLiteral(""));
+    const bool broadcasting = isBroadcasting();
+    setButtons(popup,
+               broadcasting ? text(textKey("message.configstreaming.ok"))
+                            : text(textKey("message.configstreaming.start")),
+               broadcasting ? text(textKey("message.configstreaming.stopStransmision"))
+                            : text(textKey("message.configstreaming.cancel")));
+    onOk(popup, [this] {
+        StreamingController *streaming = room->streamingController();
+        if (!isBroadcasting()) {
+            if (streaming)
+                streaming->startBroadcasting();
+        } else if (streaming && streaming->CurrentBroadcastWindow) {
+            streaming->CurrentBroadcastWindow->setVisible(true);
+        }
+        closePopup();
+    });
+    onCancel(popup, [this] {
+        StreamingController *streaming = room->streamingController();
+        if (isBroadcasting()) {
+            if (streaming)
+                streaming->stopBroadcasting();
+        } else if (streaming && streaming->CurrentBroadcastWindow) {
+            streaming->CurrentBroadcastWindow->setVisible(true);
+        }
+        closePopup();
+    });
+    // TODO: the broadcast configuration view, made once and shown again each time, then its
+    // startConfiguration().
+    popup->addContent(nullptr);
+}
+
+void UIController::openBroadcastConfigWindow(bool helpShown, bool iosWarningShown)
+{
+    if (StreamingController *streaming = room->streamingController()) {
+        if (streaming->CurrentBroadcastWindow)
+            streaming->CurrentBroadcastWindow->setVisible(false);
+    }
+    openFollowUp([this](PopUpComponent *p) { setUpBroadcastConfig(p); },
+                 helpShown || iosWarningShown, PopUpComponent::BROADCAST_CONFIG_POPUP, false,
+                 CommonUIStyles::BaseWindowStrokeAlpha);
+}
+
+void UIController::setUpPermissionsButtons(PopUpComponent *popup)
+{
+    detachHandlers(popup);
+    const auto &user = RoomContext::CurrentUser();
+    const bool mayBroadcast =
+        user && (user->IsAllowedToBroadcastAudioAndVideo() || user->IsAllowedToBroadcastAudio());
+    if (mayBroadcast) {
+        setButtons(popup, text(textKey("message.configstreaming.title")),
+                   isBroadcasting() ? text(textKey("message.configstreaming.ok"))
+                                    : text(textKey("message.configstreaming.start")));
+        onOk(popup, [this] { openBroadcastConfigWindow(); });
+        onCancel(popup, [this] {
+            if (StreamingController *streaming = room->streamingController())
+                streaming->startBroadcasting();
+            closePopup();
+        });
+    } else {
+        setButtons(popup, text(textKey("message.permission.continue")), QString());
+        onOk(popup, [this] {
+            if (StreamingController *streaming = room->streamingController())
+                streaming->stopBroadcasting();
+            closePopup();
+        });
+    }
+}
+
+void UIController::setUpPermissionsChanged(PopUpComponent *popup)
+{
+    setTexts(popup, text(textKey("message.permission.title")), QStringLiteral(""));
+    setUpPermissionsButtons(popup);
+    // TODO: the rights panel that shows the current user's rights.
+    popup->addContent(nullptr);
+}
+
+void UIController::openPermissionsChangedWindow()
+{
+    if (slotIsOpen()) {
+        PopUpComponent *popup = m_notificationsPopup;
+        if (popup->Type() == PopUpComponent::PERMISSIONS_CHANGE_POPUP) {
+            setUpPermissionsButtons(popup);
+        } else if (popup->IsWaitingForAction()) {
+            QPointer<PopUpComponent> target = popup;
+            popup->addNextPopupCallback([this, target] {
+                if (target && target == m_notificationsPopup)
+                    setUpPermissionsChanged(target);
+            });
+        } else {
+            setUpPermissionsChanged(popup);
+        }
+        return;
+    }
+    PopUpComponent *popup = makePopup(CommonUIStyles::BaseWindowStrokeAlpha);
+    setUpPermissionsChanged(popup);
+    openNew(popup, PopUpComponent::PERMISSIONS_CHANGE_POPUP, false);
+}
+
+void UIController::showRoomClosedMessage()
+{
+    dropOpenPopup();
+    PopUpComponent *popup = makePopup(CommonUIStyles::BaseWindowStrokeAlpha);
+    detachHandlers(popup);
+    setTexts(popup, text(textKey("message.alert.title.roomClosed")),
+             text(textKey("message.alert.text.roomClosed")));
+    setButtons(popup, text(textKey("button.confirm.exitRoom")), QString());
+    onOk(popup, [this] {
+        room->notifyLeavingRoom();
+        if (RoomController *controller = room->roomController())
+            controller->roomClosed();
+    });
+    openNew(popup, PopUpComponent::ROOM_CLOSED_POPUP, false);
+}
+
+void UIController::askForNewConnection(Handler switchRoom, Handler keepRoom)
+{
+    m_callbackOnConnectToNewRoom = std::move(switchRoom);
+    m_callbackOnMantainThisRoom = std::move(keepRoom);
+    dropOpenPopup();
+    PopUpComponent *popup = makePopup(CommonUIStyles::BaseWindowStrokeAlpha);
+    detachHandlers(popup);
+    setTexts(popup, text(textKey("message.confirm.title.newConnection")),
+             text(textKey("message.confirm.text.newConnection")));
+    setButtons(popup, text(textKey("button.confirm.ok")), text(textKey("button.confirm.cancel")));
+    onOk(popup, [this] {
+        const Handler answer = m_callbackOnConnectToNewRoom;
+        closePopup();
+        if (answer)
+            answer();
+    });
+    onCancel(popup, [this] {
+        const Handler answer = m_callbackOnMantainThisRoom;
+        closePopup();
+        if (answer)
+            answer();
+    });
+    openNew(popup, PopUpComponent::NEW_CONNECTION_POPUP, false);
+}
+
+void UIController::genericNotificationPopup(const QString &title, const QString &message,
+                                            const QString &okLabel, Handler okHandler,
+                                            bool okWithLoading, const QString &cancelLabel,
+                                            Handler cancelHandler, qreal widthFactor)
+{
+    dropOpenPopup();
+    PopUpComponent *popup = makePopup(DarkBlockOutAlpha);
+    detachHandlers(popup);
+    setTexts(popup, title, message);
+    popup->setShowOKButton(bool(okHandler));
+    popup->setShowCancelButton(bool(cancelHandler));
+    popup->setOkButtonText(okLabel);
+    popup->setCancelButtonText(cancelLabel);
+    popup->setOkButtonWithLoading(okWithLoading);
+    popup->setPopupWidthFactor(widthFactor);
+    if (cancelHandler)
+        onCancel(popup, std::move(cancelHandler));
+    if (okHandler)
+        onOk(popup, std::move(okHandler));
+    openNew(popup, PopUpComponent::GENERIC_MESSAGE_POPUP, false);
+}
+
+void UIController::notice(const QString &title, const QString &message)
+{
+    genericNotificationPopup(title, message, text(textKey("button.confirm.ok")),
+                             [this] { handleCloseNotification(); });
+}
+
+void UIController::notifyParticipantHandLowered(const QString &teacherFirstName)
+{
+    QString message = text(textKey("message.notification.userHandLowered"));
+    const QString placeholder = QStringLiteral("%teacher%");
+    const qsizetype at = message.indexOf(placeholder);
+    if (at >= 0)
+        message.replace(at, placeholder.size(), teacherFirstName);
+    notice(text(textKey("message.notification.genericNotificationTitle")), message);
+}
+
+void UIController::notifyRecordingStartFailed()
+{
+    notice(text(textKey("message.error.genericErrorTitle")),
+           text(textKey("message.error.recordingStartFailedMessage")));
+}
+
+void UIController::notifyRecordingStopFailed()
+{
+    notice(text(textKey("message.error.genericErrorTitle")),
+           text(textKey("message.error.recordingStopFailedMessage")));
+}
+
+void UIController::notifyCannotBroadcastAudioAndVideo()
+{
+    notice(text(textKey("message.error.genericErrorTitle")),
+           text(textKey("message.error.publishStreamFailed.message")));
+}
+
+} // namespace vz
