@@ -193,6 +193,29 @@ TEST_P(ShellViews, RoomNotAvailable)
     expectHidden("roomAvailableView");
 }
 
+TEST_P(ShellViews, PrivacyPolicyOverTheLinkForm)
+{
+    main->setJoinUrlText(QStringLiteral("https://rooms.example/physics-101"));
+    main->showPrivacyPolicy();
+    PrivacyPolicyWindow *policy = main->policyWindow();
+    ASSERT_NE(policy, nullptr);
+    // The skinned overlay, inside its container, over the whole application object.
+    EXPECT_NE(policy->part(QStringLiteral("okButton")), nullptr);
+    EXPECT_EQ(policy->parentItem(), part("privacyPolicyContentContainer"));
+    grab("privacypolicy");
+    expectOnScreen("privacyPolicyContentContainer");
+    EXPECT_EQ(policy->width(), main->width());
+    EXPECT_FALSE(part("txtJoinRoomURL")->isEnabled());
+    EXPECT_EQ(part("txtJoinRoomURL")->property("text").toString(), QString());
+
+    policy->okTapped();
+    time.advance(50);
+    expectHidden("privacyPolicyContainer");
+    EXPECT_TRUE(part("txtJoinRoomURL")->isEnabled());
+    EXPECT_EQ(part("txtJoinRoomURL")->property("text").toString(),
+              QStringLiteral("https://rooms.example/physics-101"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, ShellViews,
                          ::testing::Values(Device{"phone", {360, 640}, {1080, 1920}, 480, true},
                                            Device{"tablet", {768, 1024}, {1536, 2048}, 264, false}),
