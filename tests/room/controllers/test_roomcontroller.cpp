@@ -474,6 +474,16 @@ TEST_F(RoomController_, EveryWayOutEndsInOneCleanUp)
          {leave, survey},
          {},
          true},
+        {"no current user: the close box closes nothing",
+         teacher,
+         [this] {
+             RoomContext::setCurrentUser(nullptr);
+             RoomContext::setClosingRoom(true);
+             controller->exitRoom();
+         },
+         {leave, QStringLiteral("successExitRoom:https://survey.example.org/after?t=")},
+         {},
+         true},
         {"the server closes the room and the user confirms",
          student,
          [this] {
