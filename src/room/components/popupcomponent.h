@@ -88,6 +88,8 @@ public:
     Q_INVOKABLE void cleanContent();
     void addNextPopupCallback(std::function<void()> setUp);
     Q_INVOKABLE void clearPopupCallbacks();
+    // Undoes OK's loading look and enables both buttons; every set-up of a notice starts so.
+    void resetButtons();
 
     bool IsOpen() const { return m_popupOpened; }
     QString Type() const { return m_notificationType; }
@@ -134,7 +136,6 @@ private:
     void setPopupOpened(bool opened);
     void setActionRequired(bool required);
     void setCustomContentArea(bool visible, bool inLayout);
-    void resetButtons();
     void placeOnOwner();
     void removeFromOwner();
     void followOwnerSize();

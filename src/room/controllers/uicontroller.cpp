@@ -3,17 +3,25 @@
 #include "chat/chatcontroller.h"
 #include "columnnavigation.h"
 #include "gateway/entities/classroomdto.h"
+#include "gateway/entities/guidata.h"
 #include "gateway/entities/userdto.h"
+#include "gateway/gateways/zymgateway.h"
 #include "mainmenuactions.h"
+#include "people/givefloorevent.h"
 #include "platform/device/keepawake.h"
 #include "platform/i18n/texts.h"
 #include "platform/ui/viewfactory.h"
+#include "room/components/closeroomcheckevent.h"
+#include "room/components/edgestrip.h"
+#include "room/components/exitroomcomponent.h"
 #include "room/components/helpcomponent.h"
 #include "room/components/ioswarningcomponent.h"
 #include "room/components/popupcomponent.h"
 #include "room/components/roomcomponent.h"
 #include "room/context/roomcontext.h"
 #include "room/controllers/roomcontroller.h"
+#include "room/events/gobackmenuevent.h"
+#include "room/events/roomevent.h"
 #include "room/storage/appstoragemanager.h"
 #include "room/storage/dontshowioswarningagaincheck.h"
 #include "room/storage/showonstartupcheck.h"
@@ -21,8 +29,12 @@
 #include "shell/commons/commonuistyles.h"
 #include "shell/properties/deviceproperties.h"
 #include "streaming/streamingcontroller.h"
+#include "swipegestureevent.h"
 #include "swipegesturesource.h"
+#include "whiteboard/showdocumentslistevent.h"
+#include "whiteboard/showmultiplewhiteboardsevent.h"
 
+#include <QDesktopServices>
 #include <QLoggingCategory>
 #include <QQmlEngine>
 #include <QSizeF>
@@ -65,6 +77,16 @@ void sizeBig(QQuickItem *content, const RoomComponent *room)
                             room->screenHeight() * device->BigPopupHeightFactor()));
 }
 
+// The small content size of the device profile.
+void sizeSmall(QQuickItem *content, const RoomComponent *room)
+{
+    const DeviceProperties *device = RoomContext::CurrentDeviceProperties();
+    if (!device)
+        return;
+    content->setSize(QSizeF(room->screenWidth() * device->SmallPopupWidthFactor(),
+                            room->screenHeight() * device->SmallPopupHeightFactor()));
+}
+
 } // namespace
 
 UIController::UIController(RoomComponent *room) : BaseController(room)
@@ -72,10 +94,11 @@ UIController::UIController(RoomComponent *room) : BaseController(room)
     m_columns = new ColumnNavigation(room, this);
     m_pointer = new SwipeGestureSource(room, this);
     MainMenuActions::Openers openers;
-    // TODO: the exit pop-up, which the main menu's exit entry opens.
+    openers.exitPopup = [this] { openExitRoomPopUp(); };
     openers.helpPopup = [this] { openHelpPopUp(); };
     openers.broadcastConfig = [this] { openBroadcastConfigWindow(); };
     m_menuActions = new MainMenuActions(room, m_pointer, std::move(openers), this);
+    listenToRoom();
 }
 
 UIController::~UIController()
@@ -98,9 +121,118 @@ void UIController::initializeRoomLayout()
     KeepAwake::Instance().setKeepAwake(true);
 }
 
+void UIController::updateStreamsLayout()
+{
+    m_columns->updateStreamsLayout();
+}
+
+void UIController::setFocusOnChatWindow()
+{
+    m_columns->setFocusOnChatWindow();
+}
+
+qreal UIController::getMinWindowWidth(const QString &id, qreal width) const
+{
+    return m_columns->getMinWindowWidth(id, width);
+}
+
+void UIController::moveWindowColumnsLeft()
+{
+    m_columns->moveWindowColumnsLeft();
+}
+
+void UIController::moveWindowColumnsRight()
+{
+    m_columns->moveWindowColumnsRight();
+}
+
 void UIController::showMainMenu()
 {
     m_menuActions->showMainMenu();
+}
+
+void UIController::toggleRec()
+{
+    m_menuActions->toggleRec();
+}
+
+// --- listeners ------------------------------------------------------------------------------
+
+void UIController::listenToRoom()
+{
+    // Swipes: the columns' handler on the column windows (they fill the windows' container)
+    // and on the edge strips; the vertical part on the room view, which they reach after it.
+    for (UiItem *target :
+         {static_cast<UiItem *>(room->swapHandlerLeftView()),
+          static_cast<UiItem *>(room->swapHandlerRightView()),
+          static_cast<UiItem *>(room->chatWindow()), static_cast<UiItem *>(room->videoWindow()),
+          static_cast<UiItem *>(room->whiteboardWindow())}) {
+        if (target)
+            target->on<SwipeGestureEvent>(SwipeGestureEvent::EVENT_GESTURESWIPE, this,
+                                          [this](SwipeGestureEvent &e) { columnsSwipeHandler(e); });
+    }
+    room->on<SwipeGestureEvent>(
+        SwipeGestureEvent::EVENT_GESTURESWIPE, this,
+        [this](SwipeGestureEvent &e) { m_menuActions->handleVerticalSwipe(e); });
+
+    // The board options menu's two items, and the back bars of the board views.
+    if (UiItem *options = room->whiteboardOptions()) {
+        options->addEventListener(ShowMultipleWhiteboardsEvent::EVENT_SHOWMULTIPLEWHITEBOARDS, this,
+                                  [](Event &e) {
+                                      e.stopImmediatePropagation();
+                                      RoomContext::setWhiteboardSelectionVisible(true);
+                                  });
+        options->addEventListener(ShowDocumentsListEvent::EVENT_SHOWDOCUMENTSLIST, this,
+                                  [](Event &e) {
+                                      e.stopImmediatePropagation();
+                                      RoomContext::setShowDocumentsList(true);
+                                  });
+    }
+    for (UiItem *target : {static_cast<UiItem *>(room->whiteboardWindow()),
+                           static_cast<UiItem *>(room->documentsListWindow()),
+                           static_cast<UiItem *>(room->whiteboardSelectionComponent())}) {
+        if (!target)
+            continue;
+        target->addEventListener(GoBackMenuEvent::EVENT_GOBACKMENU, this, [](Event &e) {
+            e.stopImmediatePropagation();
+            RoomContext::setWhiteboardSelectionVisible(false);
+            RoomContext::setShowDocumentsList(false);
+            RoomContext::setShowStrokesEditor(false);
+        });
+    }
+
+    // The teacher's rights panel.
+    if (UiItem *panel = room->permissionSettings()) {
+        panel->on<GiveFloorEvent>(GiveFloorEvent::EVENT_GIVEFLOOR, this,
+                                  [this](GiveFloorEvent &e) { giveFloor(e); });
+    }
+
+    // Keeping the device awake ends with the room, however it is left.
+    for (const QString &type : {RoomEvent::EVENT_SUCCESSEXITROOM, RoomEvent::EVENT_EXITROOMDUEERROR,
+                                RoomEvent::EVENT_CANTCONNECTTOROOM}) {
+        room->addEventListener(type, this,
+                               [](Event &) { KeepAwake::Instance().setKeepAwake(false); });
+    }
+}
+
+void UIController::columnsSwipeHandler(SwipeGestureEvent &event)
+{
+    if (RoomContext::IsMainMenuVisible() || RoomContext::IsShowingPopUp()) {
+        // Consumed: it travels no further, the room's vertical handling included.
+        event.stopPropagation();
+        return;
+    }
+    if (event.offsetX() < 0)
+        moveWindowColumnsLeft();
+    else if (event.offsetX() > 0)
+        moveWindowColumnsRight();
+}
+
+void UIController::giveFloor(const GiveFloorEvent &event)
+{
+    // The participant's present rights the event also carries are not sent.
+    ZymProxy().giveFloor(event.UserClientId(), event.AllowAudioAndVideo(), event.AllowAudio(),
+                         event.AllowWhiteboard(), event.AllowPublicChat());
 }
 
 // --- the slot -------------------------------------------------------------------------------
@@ -150,6 +282,8 @@ void UIController::dropOpenPopup()
     popup->clearPopupCallbacks();
     if (popup->IsOpen())
         popup->close();
+    m_configShowing = false;
+    m_configQueued = 0;
 }
 
 void UIController::closePopup()
@@ -162,7 +296,10 @@ void UIController::closePopup()
         if (m_handlersOn == popup)
             detachHandlers(nullptr);
         m_notificationsPopup = nullptr;
+        m_configShowing = false;
+        m_configQueued = 0;
     }
+    showOwnTileUnlessConfigPending();
 }
 
 void UIController::handleCloseNotification(Event *)
@@ -179,12 +316,19 @@ void UIController::cleanPopup()
     if (m_handlersOn == popup)
         detachHandlers(nullptr);
     popup->clearPopupCallbacks();
-    popup->close();
+    // At once, not after a fade: no block-out may stay over the room being cleaned.
+    popup->close(true);
     popup->cleanContent();
+    m_configShowing = false;
+    m_configQueued = 0;
+    showOwnTileUnlessConfigPending();
 }
 
 void UIController::detachHandlers(PopUpComponent *popup)
 {
+    // Every set-up starts here: what showed before in the slot's pop-up is gone.
+    if (popup && popup == m_notificationsPopup)
+        m_configShowing = false;
     // Only the pop-up being set up carries handlers of this controller.
     if (m_handlersOn) {
         for (ListenerId id : m_handlers)
@@ -224,6 +368,8 @@ void UIController::setButtons(PopUpComponent *popup, const QString &okLabel,
     popup->setShowCancelButton(!cancelLabel.isNull());
     popup->setCancelButtonText(cancelLabel.isNull() ? QStringLiteral("") : cancelLabel);
     popup->setOkButtonWithLoading(false);
+    // A set-up that takes over a notice whose OK showed loading must be answerable.
+    popup->resetButtons();
 }
 
 bool UIController::isBroadcasting()
@@ -239,6 +385,15 @@ void UIController::setUpHelp(PopUpComponent *popup)
     setTexts(popup, text(textKey("message.helpPopup.Title")), QStringLiteral(""));
     setButtons(popup, text(textKey("button.helpPopup.ok")), QString());
     onOk(popup, [this] { closePopup(); });
+    // The second button is set up but not shown: it would open the room's help address.
+    popup->setCancelButtonText(text(textKey("button.helpPopup.moreHelp")));
+    onCancel(popup, [] {
+        const auto &gui = RoomContext::GuiData();
+        const QUrl address(gui ? gui->HelpURL : QString());
+        if (address.isValid() && (address.scheme() == QLatin1String("https") ||
+                                  address.scheme() == QLatin1String("http")))
+            QDesktopServices::openUrl(address);
+    });
     auto *content = makeContent<HelpComponent>(room, popup, QStringLiteral("HelpComponent"));
     sizeBig(content, room);
     content->setShowOnStartupChecked(AppStorageManager::Instance().ShowHelpPopupOnConnect());
@@ -255,11 +410,13 @@ void UIController::openHelpPopUp(bool actionRequired)
 {
     if (slotIsOpen()) {
         setUpHelp(m_notificationsPopup);
+        showOwnTileUnlessConfigPending();
         return;
     }
     PopUpComponent *popup = makePopup(CommonUIStyles::BaseWindowStrokeAlpha);
     setUpHelp(popup);
     openNew(popup, PopUpComponent::HELP_POPUP, actionRequired);
+    showOwnTileUnlessConfigPending();
 }
 
 void UIController::setUpIosWarning(PopUpComponent *popup)
@@ -309,6 +466,7 @@ void UIController::openIosWarningPopup(bool actionRequired, bool helpShown)
 {
     openFollowUp([this](PopUpComponent *p) { setUpIosWarning(p); }, helpShown,
                  PopUpComponent::HELP_POPUP, actionRequired, CommonUIStyles::BaseWindowStrokeAlpha);
+    showOwnTileUnlessConfigPending();
 }
 
 void UIController::setUpBreakoutMessage(PopUpComponent *popup)
@@ -342,6 +500,7 @@ void UIController::openBreakoutRoomsPopUp(bool helpShown, bool iosWarningShown)
     openFollowUp([this](PopUpComponent *p) { setUpBreakoutMessage(p); },
                  helpShown || iosWarningShown, PopUpComponent::BREAKOUT_ROOMS_POPUP, true,
                  CommonUIStyles::BaseWindowStrokeAlpha);
+    showOwnTileUnlessConfigPending();
 }
 
 void UIController::setUpBroadcastConfig(PopUpComponent *popup)
@@ -377,17 +536,49 @@ void UIController::setUpBroadcastConfig(PopUpComponent *popup)
     // TODO: the broadcast configuration view, made once and shown again each time, then its
     // startConfiguration().
     popup->addContent(nullptr);
+    m_configShowing = true;
 }
 
 void UIController::openBroadcastConfigWindow(bool helpShown, bool iosWarningShown)
 {
-    if (StreamingController *streaming = room->streamingController()) {
-        if (streaming->CurrentBroadcastWindow)
-            streaming->CurrentBroadcastWindow->setVisible(false);
-    }
-    openFollowUp([this](PopUpComponent *p) { setUpBroadcastConfig(p); },
-                 helpShown || iosWarningShown, PopUpComponent::BROADCAST_CONFIG_POPUP, false,
-                 CommonUIStyles::BaseWindowStrokeAlpha);
+    hideOwnTileForConfig();
+    const bool flagged = helpShown || iosWarningShown;
+    const bool queues = slotIsOpen() && (flagged || slotIsWaiting());
+    if (queues)
+        ++m_configQueued;
+    openFollowUp(
+        [this, queues](PopUpComponent *p) {
+            if (queues && m_configQueued > 0)
+                --m_configQueued;
+            setUpBroadcastConfig(p);
+        },
+        flagged, PopUpComponent::BROADCAST_CONFIG_POPUP, false,
+        CommonUIStyles::BaseWindowStrokeAlpha);
+    showOwnTileUnlessConfigPending();
+}
+
+void UIController::hideOwnTileForConfig()
+{
+    StreamingController *streaming = room->streamingController();
+    QQuickItem *tile = streaming ? streaming->CurrentBroadcastWindow.data() : nullptr;
+    if (!tile)
+        return;
+    tile->setVisible(false);
+    m_tileHiddenForConfig = tile;
+}
+
+void UIController::showOwnTileUnlessConfigPending()
+{
+    // The configuration's own buttons show the tile again or end the broadcast; a
+    // configuration that ends otherwise (replaced, dropped from a queue, taken over) must not
+    // leave the tile hidden.
+    if (!m_tileHiddenForConfig || m_configShowing || m_configQueued > 0)
+        return;
+    QPointer<QQuickItem> tile = m_tileHiddenForConfig;
+    m_tileHiddenForConfig = nullptr;
+    StreamingController *streaming = room->streamingController();
+    if (tile && streaming && streaming->CurrentBroadcastWindow == tile)
+        tile->setVisible(true);
 }
 
 void UIController::setUpPermissionsButtons(PopUpComponent *popup)
@@ -439,11 +630,13 @@ void UIController::openPermissionsChangedWindow()
         } else {
             setUpPermissionsChanged(popup);
         }
+        showOwnTileUnlessConfigPending();
         return;
     }
     PopUpComponent *popup = makePopup(CommonUIStyles::BaseWindowStrokeAlpha);
     setUpPermissionsChanged(popup);
     openNew(popup, PopUpComponent::PERMISSIONS_CHANGE_POPUP, false);
+    showOwnTileUnlessConfigPending();
 }
 
 void UIController::showRoomClosedMessage()
@@ -460,6 +653,7 @@ void UIController::showRoomClosedMessage()
             controller->roomClosed();
     });
     openNew(popup, PopUpComponent::ROOM_CLOSED_POPUP, false);
+    showOwnTileUnlessConfigPending();
 }
 
 void UIController::askForNewConnection(Handler switchRoom, Handler keepRoom)
@@ -485,6 +679,7 @@ void UIController::askForNewConnection(Handler switchRoom, Handler keepRoom)
             answer();
     });
     openNew(popup, PopUpComponent::NEW_CONNECTION_POPUP, false);
+    showOwnTileUnlessConfigPending();
 }
 
 void UIController::genericNotificationPopup(const QString &title, const QString &message,
@@ -507,6 +702,50 @@ void UIController::genericNotificationPopup(const QString &title, const QString 
     if (okHandler)
         onOk(popup, std::move(okHandler));
     openNew(popup, PopUpComponent::GENERIC_MESSAGE_POPUP, false);
+    showOwnTileUnlessConfigPending();
+}
+
+void UIController::openExitRoomPopUp()
+{
+    dropOpenPopup();
+    PopUpComponent *popup = makePopup(DarkBlockOutAlpha);
+    setUpExitRoom(popup);
+    openNew(popup, PopUpComponent::EXIT_ROOM_POPUP, false);
+    showOwnTileUnlessConfigPending();
+}
+
+void UIController::setUpExitRoom(PopUpComponent *popup)
+{
+    detachHandlers(popup);
+    const auto &user = RoomContext::CurrentUser();
+    const bool teacher = user && user->IsTeacher();
+    setTexts(popup,
+             teacher ? text(textKey("message.confirm.text.exitRoom"))
+                     : text(textKey("message.confirm.title.exitRoom")),
+             QStringLiteral(""));
+    setButtons(popup, text(textKey("button.confirm.exitRoom")),
+               text(textKey("button.confirm.cancel")));
+    onOk(popup, [this] {
+        closePopup();
+        room->notifyLeavingRoom();
+        if (RoomController *controller = room->roomController())
+            controller->exitRoom();
+    });
+    onCancel(popup, [this] {
+        RoomContext::setClosingRoom(false);
+        closePopup();
+    });
+    // A new content starts with its close-room row unticked, and so does the room's flag.
+    RoomContext::setClosingRoom(false);
+    auto *content =
+        makeContent<ExitRoomComponent>(room, popup, QStringLiteral("ExitRoomComponent"));
+    sizeSmall(content, room);
+    // Only a teacher's tick changes what OK does, so only a teacher sees the row.
+    content->setCloseRoomShown(teacher);
+    content->on<CloseRoomCheckEvent>(
+        CloseRoomCheckEvent::EVENT_CLOSEROOMCHECK, this,
+        [](CloseRoomCheckEvent &e) { RoomContext::setClosingRoom(e.Checked()); });
+    popup->addContent(content);
 }
 
 void UIController::notice(const QString &title, const QString &message)

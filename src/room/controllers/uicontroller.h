@@ -10,11 +10,15 @@
 #include <functional>
 #include <vector>
 
+class QQuickItem;
+
 namespace vz {
 
 class ColumnNavigation;
 class Event;
+class GiveFloorEvent;
 class MainMenuActions;
+class SwipeGestureEvent;
 class SwipeGestureSource;
 
 // The room's UI controller: the single pop-up slot with its kinds, and the room's layout and
@@ -45,10 +49,23 @@ public:
 
     // --- layout and menu ----------------------------------------------------------------------
 
-    // The room's first layout at every entry.
+    // The room's first layout at every entry; also keeps the device awake until the room is
+    // left.
     void initializeRoomLayout();
+    // After the streaming windows changed: the split widths around the video window.
+    void updateStreamsLayout();
+    // The chat window full screen at once (a private conversation started).
+    void setFocusOnChatWindow();
+    // The minimum width of the window named `id` ("chatWindow", "videoWindow",
+    // "whiteboardWindow") as the windows stand now.
+    qreal getMinWindowWidth(const QString &id, qreal width) const;
+    // One navigation step each, as a horizontal swipe makes them.
+    void moveWindowColumnsLeft();
+    void moveWindowColumnsRight();
     // Opens the main menu when it is closed, closes it when it is open.
     void showMainMenu();
+    // Asks the server to start or to stop the recording, one request at a time.
+    void toggleRec();
 
     // --- pop-up kinds -------------------------------------------------------------------------
 
@@ -99,6 +116,7 @@ public:
 
     ColumnNavigation *columns() const { return m_columns; }
     MainMenuActions *menuActions() const { return m_menuActions; }
+    SwipeGestureSource *pointerSource() const { return m_pointer; }
 
 private:
     PopUpComponent *makePopup(qreal blockOutAlpha);
@@ -129,6 +147,18 @@ private:
 
     static bool isBroadcasting();
 
+    // The exit confirmation, which only the main menu's exit entry opens: replaces.
+    void openExitRoomPopUp();
+    void setUpExitRoom(PopUpComponent *popup);
+    // The swipe handler of the columns and the edge strips; the vertical part on the room.
+    void columnsSwipeHandler(SwipeGestureEvent &event);
+    void listenToRoom();
+    void giveFloor(const GiveFloorEvent &event);
+    // The own video tile is hidden while a broadcast configuration shows or waits in the
+    // queue; whenever the slot changes, it shows again once neither holds.
+    void hideOwnTileForConfig();
+    void showOwnTileUnlessConfigPending();
+
     ColumnNavigation *m_columns = nullptr;
     SwipeGestureSource *m_pointer = nullptr;
     MainMenuActions *m_menuActions = nullptr;
@@ -139,6 +169,9 @@ private:
     std::vector<ListenerId> m_handlers;
     Handler m_callbackOnConnectToNewRoom;
     Handler m_callbackOnMantainThisRoom;
+    bool m_configShowing = false;
+    int m_configQueued = 0;
+    QPointer<QQuickItem> m_tileHiddenForConfig;
 };
 
 } // namespace vz

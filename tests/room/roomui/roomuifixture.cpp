@@ -21,39 +21,28 @@ void RoomUiFixture::TearDown()
     OverlayBaseComponent::forgetAllSources();
 }
 
-QQuickItem *RoomUiFixture::solid(const char *name, QQuickItem *parent, QRectF geometry)
-{
-    auto *item = part<QQuickItem>(name, parent);
-    item->setFlag(QQuickItem::ItemHasContents);
-    item->setPosition(geometry.topLeft());
-    item->setSize(geometry.size());
-    return item;
-}
-
 void RoomUiFixture::makeRoom(bool phone, qreal width, qreal height)
 {
     RoomContext::setCurrentDeviceProperties(phone ? static_cast<DeviceProperties *>(&phoneProfile)
                                                   : &tabletProfile);
     room = std::make_unique<RoomComponent>();
     room->setSize(QSizeF(width, height));
-
-    container = part<QQuickItem>("windowsContainer", room.get());
-    container->setHeight(height - 60);
-    const char *columnNames[3] = {"leftColumn", "centerColumn", "rightColumn"};
-    for (int i = 0; i < 3; ++i) {
-        columns[i] = part<QQuickItem>(columnNames[i], container);
-        columns[i]->setSize(QSizeF(width, height - 60));
-    }
-    chat = part<ChatWindow>("chatWindow", columns[0]);
-    video = part<StreammingWindow>("videoWindow", columns[1]);
-    board = part<WhiteboardWindow>("whiteboardWindow", columns[2]);
-    topbar = part<StrokesEditorTopbar>("strokesEditorTopbar", board);
-    part<QQuickItem>("doneButton", topbar);
+    parts.build(room.get(), width, height);
+    container = parts.container;
+    for (int i = 0; i < 3; ++i)
+        columns[i] = parts.columns[i];
+    chat = parts.chat;
+    video = parts.video;
+    board = parts.board;
+    topbar = parts.topbar;
+    left = parts.left;
+    right = parts.right;
+    blackOut = parts.blackOut;
+    menu = parts.menu;
+    menuTitle = parts.menuTitle;
     for (BaseLayoutWindow *w :
          {static_cast<BaseLayoutWindow *>(chat), static_cast<BaseLayoutWindow *>(video),
           static_cast<BaseLayoutWindow *>(board)}) {
-        w->setFlag(QQuickItem::ItemHasContents);
-        w->completeBare();
         w->addEventListener(WindowFocusChangeEvent::EVENT_WINDOWFOCUSCHANGE, [this, w](Event &) {
             focusLog << w->objectName() + "=" + (w->IsOnFocus() ? "1" : "0");
         });
@@ -63,30 +52,6 @@ void RoomUiFixture::makeRoom(bool phone, qreal width, qreal height)
                 t, [this, w, t](Event &) { windowEvents << t + ":" + w->objectName(); });
         }
     }
-    topbar->completeBare();
-
-    left = part<EdgeStrip>("swapHandlerLeftView", room.get());
-    right = part<EdgeStrip>("swapHandlerRightView", room.get());
-    left->completeBare();
-    right->completeBare();
-
-    blackOut = solid("mainMenuBlackOut", room.get(), QRectF(0, 0, width, height));
-    blackOut->setVisible(false);
-    blackOut->setOpacity(0);
-
-    menu = part<MainMenuWindow>("mainMenuWindow", room.get());
-    menu->setSize(QSizeF(width, 260));
-    auto *titleRow = solid("titleRow", menu, QRectF(0, 0, width, 60));
-    menuTitle = solid("menuTitle", titleRow, QRectF(width / 3, 0, width / 3, 60));
-    const char *entries[6] = {"mainMenuRecordingIcon",    "mainMenuConfigIcon",
-                              "mainMenuParticipantsIcon", "mainMenuRaiseHandIcon",
-                              "mainMenuHelpIcon",         "mainMenuExitIcon"};
-    for (int i = 0; i < 6; ++i)
-        solid(entries[i], menu, QRectF(10 + i * 70, 100, 60, 60));
-    solid("audioSubscribersContainer", titleRow, QRectF(0, 0, 60, 60));
-    part<QQuickItem>("notifications", titleRow)->setSize(QSizeF(width / 3, 40));
-    menu->completeBare();
-
     room->completeBare();
     focusLog.clear();
 }

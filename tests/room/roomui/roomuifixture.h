@@ -4,16 +4,10 @@
 // windows, the edge strips, the blackout, the main menu with its title and entries), on a
 // phone or a tablet, in virtual time.
 
-#include "chat/chatwindow.h"
 #include "platform/time/virtualtime.h"
-#include "room/components/edgestrip.h"
-#include "room/components/roomcomponent.h"
-#include "room/ui/mainmenuwindow.h"
+#include "roomparts.h"
 #include "shell/properties/phoneproperties.h"
 #include "shell/properties/tabletproperties.h"
-#include "streaming/streammingwindow.h"
-#include "whiteboard/strokeseditortopbar.h"
-#include "whiteboard/whiteboardwindow.h"
 
 #include <QStringList>
 
@@ -24,21 +18,12 @@
 namespace vz::test {
 
 class RoomUiFixture : public ::testing::Test {
-protected:
+public:
     void SetUp() override;
     void TearDown() override;
 
     // Makes the room view W x H on the given device; the controllers come with it.
     void makeRoom(bool phone, qreal width, qreal height);
-
-    template <class T> T *part(const char *name, QQuickItem *parent)
-    {
-        auto *item = new T(parent);
-        item->setObjectName(QLatin1String(name));
-        return item;
-    }
-    // A plain item that takes touches (as a skin's drawn item does), at the given geometry.
-    QQuickItem *solid(const char *name, QQuickItem *parent, QRectF geometry);
 
     // The window names in the left, centre and right column, and their widths.
     QString order() const;
@@ -51,6 +36,7 @@ protected:
     PhoneProperties phoneProfile;
     TabletProperties tabletProfile;
     std::unique_ptr<RoomComponent> room;
+    RoomParts parts;
     QQuickItem *container = nullptr;
     QQuickItem *columns[3] = {nullptr, nullptr, nullptr};
     ChatWindow *chat = nullptr;

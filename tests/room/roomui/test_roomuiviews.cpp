@@ -10,9 +10,13 @@
 #include "room/components/ioswarningcomponent.h"
 #include "room/components/overlaybasecomponent.h"
 #include "room/components/popupcomponent.h"
+#include "room/components/roomcomponent.h"
 #include "room/context/roomcontext.h"
+#include "room/controllers/columnnavigation.h"
+#include "room/controllers/uicontroller.h"
 #include "room/storage/appstoragemanager.h"
 #include "room/storage/showonstartupcheck.h"
+#include "room/windows/baselayoutwindow.h"
 #include "shell/commons/commonuistyles.h"
 #include "shell/properties/phoneproperties.h"
 #include "shell/properties/tabletproperties.h"
@@ -194,6 +198,58 @@ TEST_P(RoomUiViewsTest, ExitContentInItsPopUp)
 
     exit->setCloseRoomShown(false);
     EXPECT_FALSE(row->isVisible());
+}
+
+TEST_P(RoomUiViewsTest, RoomWithEachColumnInFront)
+{
+    RoomContext::setVideosMinWidth(window.width() / 4.0);
+    auto *room = make<RoomComponent>(QStringLiteral("RoomComponent"), window.contentItem());
+    ASSERT_NE(room, nullptr);
+    UIController *ui = room->uiController();
+    ASSERT_NE(ui, nullptr);
+    ui->initializeRoomLayout();
+    auto settle = [&] {
+        vt.advance(400);
+        window.grabWindow();
+    };
+    settle();
+    const qreal W = window.width();
+    // The window in front: on the screen from its left edge, and which windows are focused.
+    auto expectFront = [&](BaseLayoutWindow *front, qreal width, const char *what) {
+        SCOPED_TRACE(what);
+        ASSERT_EQ(room->centerWindow(), front);
+        const QRectF r = sceneRect(front);
+        EXPECT_NEAR(r.left(), 0, 0.5);
+        EXPECT_NEAR(r.width(), width, 0.5);
+        EXPECT_TRUE(front->IsOnFocus() || !GetParam().phone);
+        grab(QStringLiteral("room-%1").arg(QLatin1String(what)));
+    };
+
+    if (GetParam().phone) {
+        expectFront(room->videoWindow(), W, "video");
+        ui->moveWindowColumnsLeft();
+        settle();
+        expectFront(room->whiteboardWindow(), W, "whiteboard");
+        ui->moveWindowColumnsLeft();
+        settle();
+        expectFront(room->chatWindow(), W, "chat");
+        return;
+    }
+    // A tablet starts with the video window beside the board.
+    const qreal m = ui->getMinWindowWidth(QStringLiteral("videoWindow"), W);
+    expectFront(room->videoWindow(), m, "video-and-whiteboard");
+    EXPECT_NEAR(sceneRect(room->whiteboardWindow()).left(), m, 0.5);
+    EXPECT_NEAR(sceneRect(room->whiteboardWindow()).right(), W, 0.5);
+    ui->moveWindowColumnsRight();
+    settle();
+    expectFront(room->videoWindow(), W, "video");
+    ui->setFocusOnChatWindow();
+    settle();
+    expectFront(room->chatWindow(), W, "chat");
+    ui->initializeRoomLayout();
+    ui->moveWindowColumnsLeft();
+    settle();
+    expectFront(room->whiteboardWindow(), W, "whiteboard");
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, RoomUiViewsTest, ::testing::ValuesIn(kDevices),

@@ -1,0 +1,232 @@
+// The room UI against build/bin/roomsim over loopback, driven by mouse input on an offscreen
+// window as a person drives the desktop client: the main menu opened with a click on its
+// title bar, the raise-hand entry, a teacher's recording entry with the border and the dot
+// that follow the server's recording notices, and a mouse drag that swipes the columns.
+#include "gateway/entities/userdto.h"
+#include "gateway/gateways/zymgateway.h"
+#include "platform/device/keepawake.h"
+#include "room/components/popupcomponent.h"
+#include "room/components/recordingcomponent.h"
+#include "room/components/roomcomponent.h"
+#include "room/context/roomcontext.h"
+#include "room/controllers/uicontroller.h"
+#include "room/events/roomevent.h"
+#include "room/storage/appstoragemanager.h"
+#include "room/ui/mainmenuwindow.h"
+#include "roomparts.h"
+#include "shell/join/qstringprinter.h"
+#include "shell/properties/tabletproperties.h"
+#include "support/roomsimfixture.h"
+
+#include <QJsonArray>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace vz;
+using namespace vz::test;
+
+namespace {
+
+using Entries = RoomsimFixture::Entries;
+
+class QuietKeepAwake : public KeepAwake::Backend {
+public:
+    void inhibit(const QString &) override {}
+    void release() override {}
+};
+
+constexpr int W = 1024;
+constexpr int H = 768;
+
+class RoomUiEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_loopLimit = ZymGateway::MAX_AMOUNT_OF_RECONNECTIONS;
+        ZymGateway::MAX_AMOUNT_OF_RECONNECTIONS = 1000;
+        KeepAwake::Instance().setBackend(std::make_unique<QuietKeepAwake>());
+        RoomContext::resetForTesting();
+        ASSERT_TRUE(storage.isValid());
+        AppStorageManager::Instance().setStorageDirectory(storage.path());
+        AppStorageManager::Instance().setShowHelpPopupOnConnect(false);
+        RoomContext::setCurrentDeviceProperties(&tablet);
+
+        window.resize(W, H);
+        room = std::make_unique<RoomComponent>(window.contentItem());
+        room->setSize(QSizeF(W, H));
+        parts.build(room.get(), W, H);
+        border = new RecordingComponent(room.get());
+        border->setObjectName(QStringLiteral("recordingComponent"));
+        border->setSize(QSizeF(W, H));
+        border->completeBare();
+        room->completeBare();
+        room->addEventListener(RoomEvent::EVENT_SUCCESSENTERROOM, [this](Event &) { ++entered; });
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    void TearDown() override
+    {
+        ZymGateway::Instance().stopTryingToReconnect(true);
+        room.reset();
+        RoomContext::setCurrentDeviceProperties(nullptr);
+        ZymGateway::MAX_AMOUNT_OF_RECONNECTIONS = m_loopLimit;
+    }
+
+    static QJsonObject roomFile()
+    {
+        const QJsonObject room{{QStringLiteral("eventKey"), QStringLiteral("ui-room")},
+                               {QStringLiteral("roles"), QJsonObject{{QStringLiteral("Ana Teacher"),
+                                                                      QStringLiteral("teacher")}}}};
+        return {{QStringLiteral("rooms"), QJsonArray{room}}};
+    }
+
+    // Joins as `displayName` and waits until the room is laid out, with no pop-up over it.
+    void join(RoomsimFixture &roomsim, const QString &displayName)
+    {
+        QString link = roomsim.launchLinks().first();
+        link.replace(QRegularExpression(QStringLiteral("displayName=[^&]*")),
+                     QStringLiteral("displayName=") + QUrl::toPercentEncoding(displayName));
+        room->startRoomByURL(link, QStringLiteral("vantrelzym://"));
+        ASSERT_TRUE(RoomsimFixture::waitFor([&] { return entered > 0; }, 8000));
+        // A teacher gets the broadcast configuration at entry; it is not what is tested here.
+        UIController *ui = room->uiController();
+        if (ui->notificationsPopup())
+            ui->cleanPopup();
+        ASSERT_TRUE(RoomsimFixture::waitFor([] { return !RoomContext::IsShowingPopUp(); }));
+    }
+
+    void click(QPointF at)
+    {
+        QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, at.toPoint());
+    }
+    void drag(QPointF from, QPointF to)
+    {
+        QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, from.toPoint());
+        for (int i = 1; i <= 5; ++i)
+            QTest::mouseMove(&window, (from + (to - from) * i / 5.0).toPoint(), 10);
+        QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, to.toPoint(), 10);
+    }
+    void openMenu()
+    {
+        ASSERT_FALSE(RoomContext::IsMainMenuVisible());
+        click({W / 2.0, H - RoomParts::TitleHeight / 2});
+        ASSERT_TRUE(RoomContext::IsMainMenuVisible());
+        // Until the menu has moved, its entries take no presses.
+        ASSERT_TRUE(RoomsimFixture::waitFor(
+            [&] { return qFuzzyCompare(parts.menu->y(), H - RoomParts::MenuHeight); }));
+        QTest::qWait(30);
+    }
+
+    static Entries calls(const RoomsimFixture &roomsim, const QString &method)
+    {
+        Entries out;
+        for (const QJsonObject &e : roomsim.journal(QStringLiteral("call"))) {
+            if (e.value(QLatin1String("method")).toString() == method)
+                out << e;
+        }
+        return out;
+    }
+
+    QTemporaryDir storage;
+    TabletProperties tablet;
+    QQuickWindow window;
+    std::unique_ptr<RoomComponent> room;
+    RoomParts parts;
+    RecordingComponent *border = nullptr;
+    int entered = 0;
+    int m_loopLimit = 3;
+};
+
+} // namespace
+
+TEST_F(RoomUiEndToEnd, RaisingTheHandSendsTheClientIdAndTheNewState)
+{
+    RoomsimFixture roomsim(QStringLiteral("127.0.0.171"));
+    roomsim.setRooms(roomFile());
+    ASSERT_TRUE(roomsim.start()) << roomsim.why().toStdString();
+    join(roomsim, QStringLiteral("Zor Deru"));
+    ASSERT_TRUE(RoomContext::CurrentUser());
+    const QString clientId = RoomContext::CurrentUser()->ClientId();
+
+    openMenu();
+    click(parts.entryCentre(3));
+    EXPECT_TRUE(RoomContext::HandRaised());
+    ASSERT_TRUE(roomsim.waitForJournal(
+        [&](const Entries &) { return calls(roomsim, "conference.raiseHand").size() == 1; }));
+    EXPECT_EQ(calls(roomsim, "conference.raiseHand").first().value("args").toArray(),
+              (QJsonArray{clientId, true}));
+
+    ASSERT_TRUE(RoomsimFixture::waitFor([] { return !RoomContext::IsMainMenuVisible(); }));
+    QTest::qWait(250);
+    openMenu();
+    click(parts.entryCentre(3));
+    ASSERT_TRUE(roomsim.waitForJournal(
+        [&](const Entries &) { return calls(roomsim, "conference.raiseHand").size() == 2; }));
+    EXPECT_EQ(calls(roomsim, "conference.raiseHand").at(1).value("args").toArray(),
+              (QJsonArray{clientId, false}));
+}
+
+TEST_F(RoomUiEndToEnd, ATeachersRecordingToggleWithBorderAndDot)
+{
+    RoomsimFixture roomsim(QStringLiteral("127.0.0.172"));
+    roomsim.setRooms(roomFile());
+    ASSERT_TRUE(roomsim.start()) << roomsim.why().toStdString();
+    join(roomsim, QStringLiteral("Ana Teacher"));
+    ASSERT_TRUE(RoomContext::CurrentUser() && RoomContext::CurrentUser()->IsTeacher());
+
+    openMenu();
+    click(parts.entryCentre(0));
+    click(parts.entryCentre(0));
+    EXPECT_TRUE(RoomContext::IsMainMenuVisible()) << "the recording entry keeps the menu open";
+    ASSERT_TRUE(roomsim.waitForJournal(
+        [&](const Entries &) { return calls(roomsim, "recording.startRecording").size() == 1; }));
+
+    // The server's notice: the menu closes, the border flashes, then the dot shows.
+    ASSERT_TRUE(RoomsimFixture::waitFor([] { return RoomContext::IsRecording(); }));
+    ASSERT_TRUE(RoomsimFixture::waitFor([&] { return border->RecordingBorderVisible(); }));
+    EXPECT_FALSE(RoomContext::IsMainMenuVisible());
+    EXPECT_FALSE(parts.menu->showRecordingNotificacion());
+    ASSERT_TRUE(
+        RoomsimFixture::waitFor([&] { return parts.menu->showRecordingNotificacion(); }, 8000));
+    EXPECT_FALSE(border->RecordingBorderVisible());
+    EXPECT_EQ(calls(roomsim, "recording.startRecording").size(), 1)
+        << "the second tap came while the request was on its way";
+
+    // Stopping hides the dot at once when the notice comes.
+    QTest::qWait(250);
+    openMenu();
+    click(parts.entryCentre(0));
+    ASSERT_TRUE(roomsim.waitForJournal(
+        [&](const Entries &) { return calls(roomsim, "recording.stopRecording").size() == 1; }));
+    ASSERT_TRUE(RoomsimFixture::waitFor([&] { return !parts.menu->showRecordingNotificacion(); }));
+    EXPECT_FALSE(RoomContext::IsRecording());
+}
+
+TEST_F(RoomUiEndToEnd, AMouseDragSwipesTheColumns)
+{
+    RoomsimFixture roomsim(QStringLiteral("127.0.0.173"));
+    roomsim.setRooms(roomFile());
+    ASSERT_TRUE(roomsim.start()) << roomsim.why().toStdString();
+    join(roomsim, QStringLiteral("Zor Deru"));
+    ASSERT_EQ(room->centerWindow(), parts.video);
+
+    // A drag towards the left over the video window shows the board in full.
+    drag({W * 0.25, H / 2.0}, {W * 0.05, H / 2.0});
+    ASSERT_TRUE(RoomsimFixture::waitFor([&] {
+        return room->centerWindow() == parts.board && parts.columns[1]->width() == W &&
+               parts.container->x() == -parts.columns[0]->width();
+    }));
+    // A drag up from the bottom band opens the menu; a drag down closes it again.
+    drag({W / 2.0, H - 20.0}, {W / 2.0, H - 200.0});
+    EXPECT_TRUE(RoomContext::IsMainMenuVisible());
+    QTest::qWait(300);
+    drag({W / 2.0, H - 200.0}, {W / 2.0, H - 20.0});
+    EXPECT_FALSE(RoomContext::IsMainMenuVisible());
+}
