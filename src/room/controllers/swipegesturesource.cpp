@@ -33,10 +33,14 @@ bool takesPointer(const QQuickItem *item)
     return false;
 }
 
-QQuickItem *hit(QQuickItem *item, QPointF position)
+// The topmost item under `position` (in item's coordinates) that takes pointer input or draws.
+// `opaque`, when met, counts as one whole item: what lies inside it is not looked at.
+QQuickItem *hit(QQuickItem *item, QPointF position, const QQuickItem *opaque = nullptr)
 {
     if (!item->isVisible() || !item->isEnabled())
         return nullptr;
+    if (item == opaque)
+        return item->contains(position) ? item : nullptr;
     if (item->clip() && !item->contains(position))
         return nullptr;
     QList<QQuickItem *> children = item->childItems();
@@ -45,7 +49,7 @@ QQuickItem *hit(QQuickItem *item, QPointF position)
                      [](QQuickItem *a, QQuickItem *b) { return a->z() < b->z(); });
     for (auto it = children.crbegin(); it != children.crend(); ++it) {
         QQuickItem *child = *it;
-        if (QQuickItem *found = hit(child, item->mapToItem(child, position)))
+        if (QQuickItem *found = hit(child, item->mapToItem(child, position), opaque))
             return found;
     }
     if (item->contains(position) && takesPointer(item))
@@ -103,10 +107,22 @@ EventDispatcher *SwipeGestureSource::targetAt(QQuickItem *root, QPointF position
     return dispatcherFor(itemAt(root, position), root);
 }
 
+bool SwipeGestureSource::ownsScenePoint(QPointF scenePosition) const
+{
+    if (!m_root || !m_root->isVisible() || !m_root->isEnabled())
+        return false;
+    if (!m_root->contains(m_root->mapFromScene(scenePosition)))
+        return false;
+    QQuickItem *top = m_window ? hit(m_window->contentItem(), scenePosition, m_root) : nullptr;
+    return top == nullptr || top == m_root;
+}
+
 void SwipeGestureSource::pointerPressed(QPointF position)
 {
-    if (!m_root)
+    if (!m_root || !m_root->isVisible() || !m_root->isEnabled() || !m_root->contains(position)) {
+        pointerCancelled();
         return;
+    }
     m_pressedItem = itemAt(m_root, position);
     m_recognizer.press(position, Timer::now());
     Q_EMIT pressed(position);
@@ -161,13 +177,18 @@ bool SwipeGestureSource::eventFilter(QObject *watched, QEvent *event)
             break;
         const QPointF at = m_root->mapFromScene(mouse->scenePosition());
         if (event->type() == QEvent::MouseButtonPress) {
-            if (mouse->button() == Qt::LeftButton)
+            m_mouseStroke =
+                mouse->button() == Qt::LeftButton && ownsScenePoint(mouse->scenePosition());
+            if (m_mouseStroke)
                 pointerPressed(at);
             else
                 pointerCancelled();
+        } else if (!m_mouseStroke) {
+            break;
         } else if (event->type() == QEvent::MouseMove) {
             pointerMoved(at);
         } else if (mouse->button() == Qt::LeftButton) {
+            m_mouseStroke = false;
             pointerReleased(at);
         }
         break;
@@ -178,7 +199,10 @@ bool SwipeGestureSource::eventFilter(QObject *watched, QEvent *event)
         auto *touch = static_cast<QTouchEvent *>(event);
         if (event->type() == QEvent::TouchBegin) {
             m_touchSequence = true;
-            m_touchSpoiled = false;
+            m_touchSpoiled =
+                touch->pointCount() < 1 || !ownsScenePoint(touch->points().first().scenePosition());
+            if (m_touchSpoiled)
+                pointerCancelled();
         }
         if (touch->pointCount() != 1) {
             // A second finger makes it a pinch or a two-finger gesture, never a swipe.

@@ -29,6 +29,9 @@ class EventDispatcher;
 // It also tells every press and release it sees (pressed(), released()), for views whose taps
 // are answered by a controller rather than by a handler of their own (the main menu).
 //
+// Strokes that begin while the root is hidden, outside it, or on something of the window that
+// lies above it (another screen) are not the root's and are ignored.
+//
 // The pointer*() entry points take positions in the root's coordinates; a QML pointer handler
 // or a test may feed strokes through them instead of the window.
 class SwipeGestureSource : public QObject {
@@ -63,12 +66,16 @@ protected:
 private:
     void attachToWindow(QQuickWindow *window);
     static EventDispatcher *dispatcherFor(QQuickItem *item, QQuickItem *root);
+    // Whether a stroke beginning at `scenePosition` is the root's: the root shows, the point
+    // lies on it and nothing else in the window covers it there.
+    bool ownsScenePoint(QPointF scenePosition) const;
 
     QPointer<QQuickItem> m_root;
     QPointer<QQuickWindow> m_window;
     QPointer<QQuickItem> m_pressedItem;
     SwipeRecognizer m_recognizer;
     bool m_touchSequence = false;
+    bool m_mouseStroke = false;
     bool m_touchSpoiled = false;
 };
 

@@ -3,6 +3,7 @@
 // view with each column in front. Images go to build/artifacts; checks are on geometry, the
 // rows' taps and flat fills.
 #include "platform/time/virtualtime.h"
+#include "platform/ui/uiitem.h"
 #include "platform/ui/viewfactory.h"
 #include "room/components/closeroomcheckevent.h"
 #include "room/components/exitroomcomponent.h"
@@ -13,6 +14,8 @@
 #include "room/components/roomcomponent.h"
 #include "room/context/roomcontext.h"
 #include "room/controllers/columnnavigation.h"
+#include "room/controllers/swipegestureevent.h"
+#include "room/controllers/swipegesturesource.h"
 #include "room/controllers/uicontroller.h"
 #include "room/storage/appstoragemanager.h"
 #include "room/storage/showonstartupcheck.h"
@@ -254,3 +257,50 @@ TEST_P(RoomUiViewsTest, RoomWithEachColumnInFront)
 
 INSTANTIATE_TEST_SUITE_P(Devices, RoomUiViewsTest, ::testing::ValuesIn(kDevices),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// Mouse drags on a window as the desktop client gets them: strokes over the room swipe,
+// strokes over another screen above it, or while the room is hidden, do not.
+TEST(RoomUiWindowStrokes, OnlyTheRoomsOwnStrokesSwipe)
+{
+    VirtualTime vt{16};
+    QQuickWindow window;
+    window.resize(600, 400);
+    auto *room = new UiItem(window.contentItem());
+    room->setSize({600, 400});
+    auto *column = new UiItem(room);
+    column->setFlag(QQuickItem::ItemHasContents);
+    column->setSize({600, 400});
+    auto *overlay = new QQuickItem(window.contentItem());
+    overlay->setFlag(QQuickItem::ItemHasContents);
+    overlay->setPosition({300, 0});
+    overlay->setSize({300, 400});
+    SwipeGestureSource source(room);
+    QStringList swipes;
+    room->addEventListener(SwipeGestureEvent::EVENT_GESTURESWIPE, [&](Event &e) {
+        swipes << QString::number(static_cast<SwipeGestureEvent &>(e).offsetX());
+    });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    auto drag = [&](QPoint from, QPoint to) {
+        QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, from);
+        for (int i = 1; i <= 4; ++i) {
+            vt.advance(20);
+            QTest::mouseMove(&window, from + (to - from) * i / 4);
+        }
+        QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, to);
+    };
+    drag({250, 200}, {50, 200});
+    EXPECT_EQ(swipes, QStringList{"-1"}) << "a mouse drag over the room is a swipe";
+    drag({500, 200}, {320, 200});
+    EXPECT_EQ(swipes.size(), 1) << "the other screen above the room takes its own strokes";
+    room->setVisible(false);
+    drag({250, 200}, {50, 200});
+    EXPECT_EQ(swipes.size(), 1) << "a hidden room swipes nothing";
+    room->setVisible(true);
+    QTest::mousePress(&window, Qt::RightButton, Qt::NoModifier, {250, 200});
+    QTest::mouseRelease(&window, Qt::RightButton, Qt::NoModifier, {50, 200});
+    EXPECT_EQ(swipes.size(), 1) << "only the left button drags";
+    drag({50, 200}, {250, 200});
+    EXPECT_EQ(swipes, (QStringList{"-1", "1"}));
+}
