@@ -19,6 +19,7 @@
 #include "room/controllers/uicontroller.h"
 #include "room/storage/appstoragemanager.h"
 #include "room/storage/showonstartupcheck.h"
+#include "room/ui/mainmenuwindow.h"
 #include "room/windows/baselayoutwindow.h"
 #include "shell/commons/commonuistyles.h"
 #include "shell/properties/phoneproperties.h"
@@ -253,6 +254,47 @@ TEST_P(RoomUiViewsTest, RoomWithEachColumnInFront)
     ui->moveWindowColumnsLeft();
     settle();
     expectFront(room->whiteboardWindow(), W, "whiteboard");
+}
+
+// The skinned room driven with the mouse, as on the desktop: a drag moves the columns, a click
+// on the menu's title bar opens the menu and a click on the blackout closes it.
+TEST_P(RoomUiViewsTest, MouseDragsAndClicksOnTheSkinnedRoom)
+{
+    RoomContext::setVideosMinWidth(window.width() / 4.0);
+    auto *room = make<RoomComponent>(QStringLiteral("RoomComponent"), window.contentItem());
+    ASSERT_NE(room, nullptr);
+    UIController *ui = room->uiController();
+    ui->initializeRoomLayout();
+    vt.advance(400);
+    window.grabWindow();
+    const QSize size = window.size();
+
+    auto drag = [&](QPoint from, QPoint to) {
+        QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, from);
+        for (int i = 1; i <= 4; ++i) {
+            vt.advance(30);
+            QTest::mouseMove(&window, from + (to - from) * i / 4);
+        }
+        QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, to);
+        vt.advance(400);
+        window.grabWindow();
+    };
+    // Over the video window, towards the left: the board comes to the front.
+    const QPoint onVideo = sceneRect(room->videoWindow()).center().toPoint();
+    drag(onVideo, onVideo - QPoint(size.width() / 3, 0));
+    EXPECT_EQ(room->centerWindow(), room->whiteboardWindow());
+    EXPECT_NEAR(sceneRect(room->whiteboardWindow()).left(), 0, 0.5);
+
+    MainMenuWindow *menu = room->mainMenuWindow();
+    QQuickItem *title = menu->partItem(QStringLiteral("menuTitle"));
+    ASSERT_NE(title, nullptr);
+    QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, sceneRect(title).center().toPoint());
+    EXPECT_TRUE(RoomContext::IsMainMenuVisible());
+    vt.advance(300);
+    EXPECT_NEAR(menu->y() + menu->height(), size.height(), 0.5) << "the whole menu shows";
+    grab(QStringLiteral("room-menu-open"));
+    QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, QPoint(size.width() / 2, 20));
+    EXPECT_FALSE(RoomContext::IsMainMenuVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, RoomUiViewsTest, ::testing::ValuesIn(kDevices),
