@@ -15,6 +15,7 @@
 #include "swipegesturesource.h"
 
 #include <QLoggingCategory>
+#include <QQmlProperty>
 #include <QQuickItem>
 
 Q_LOGGING_CATEGORY(lcMainMenuActions, "vz.room.mainmenu.actions")
@@ -92,6 +93,8 @@ void MainMenuActions::showMainMenu()
         const qreal screenHeight = m_room->screenHeight();
         const qreal to =
             open ? screenHeight - (title ? title->height() : 0) : screenHeight - menu->height();
+        // A position the skin bound for its first picture would undo the slide on a resize.
+        QQmlProperty(menu, QStringLiteral("y")).write(menu->y());
         m_menuMove = Effect::move(menu, QPointF(menu->x(), to), duration, QEasingCurve::OutCubic);
         QPointer<Effect> move = m_menuMove;
         m_menuMove->addEventListener(EffectEvent::EVENT_EFFECTEND, [this, move](Event &) {

@@ -1,5 +1,10 @@
 #include "roomuifixture.h"
 
+#include "gateway/entities/participantuserdto.h"
+#include "gateway/entities/userdto.h"
+#include "gateway/fakenetconnection.h"
+#include "gateway/gateways/connectionparameters.h"
+#include "gateway/gateways/zymgateway.h"
 #include "platform/device/keepawake.h"
 #include "platform/i18n/texts.h"
 #include "room/components/closeroomcheckevent.h"
@@ -466,6 +471,42 @@ TEST_F(UIControllerTest, KeepsTheDeviceAwakeUntilTheRoomIsLeft)
     ui->initializeRoomLayout();
     room->notifyExitRoomDueError(QStringLiteral("gone"));
     EXPECT_EQ(awake, (QStringList{"on", "off", "on", "off"}));
+}
+
+TEST_F(UIControllerTest, TheTeachersRightsPanelGivesTheFloor)
+{
+    FakeConnectionFactory connections;
+    ZymGateway &gateway = ZymGateway::Instance();
+    gateway.close();
+    gateway.setConnectionFactory(connections.factory());
+    gateway.connectToServer(std::make_shared<ConnectionParameters>(
+                                QStringLiteral("media.example.test"), QStringLiteral("app"),
+                                QStringLiteral("en-US"), QStringLiteral("ext"),
+                                QStringLiteral("inst"), QStringLiteral("event"),
+                                QStringLiteral("Zez"), QStringLiteral("tok")),
+                            10000, QStringLiteral("test"));
+    connections.last()->accept();
+
+    parts.permissions->setUser(std::make_shared<ParticipantUserDTO>(QJsonObject{
+        {QStringLiteral("clientId"), QStringLiteral("c-42")},
+        {QStringLiteral("isAllowedToBroadcastAudioAndVideo"), true},
+    }));
+    parts.permissions->setAllowAudioAndVideo(false);
+    parts.permissions->setAllowWhiteboard(true);
+    parts.permissions->applyTapped();
+
+    QStringList sent;
+    for (const auto &call : connections.lastRecord().calls) {
+        if (call.method != QLatin1String("conference.giveFloor"))
+            continue;
+        QStringList args;
+        for (const amf::Value &a : call.args)
+            args << (a.isBool() ? (a.toBool() ? "true" : "false") : a.toString());
+        sent << args.join(',');
+    }
+    // Client id, audio and video, audio only, whiteboard, public chat; not the present rights.
+    EXPECT_EQ(sent, QStringList{"c-42,false,false,true,false"});
+    gateway.close();
 }
 
 TEST_F(UIControllerTest, BoardOptionsAndBack)
