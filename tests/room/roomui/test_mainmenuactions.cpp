@@ -275,6 +275,19 @@ TEST_F(MainMenuActionsTest, EntriesCloseTheMenuThenOpenTheirPopUps)
     EXPECT_EQ(opened.size(), 3);
 }
 
+TEST_F(MainMenuActionsTest, ParticipantsEntryOpensOrClosesTheList)
+{
+    make();
+    for (bool expected : {true, false}) {
+        tap({W / 2, ClosedY + 20});
+        settle();
+        tap(entryAt(2));
+        EXPECT_FALSE(RoomContext::IsMainMenuVisible()) << "either way the menu closes";
+        settle();
+        EXPECT_EQ(RoomContext::ShowingParticipantsList(), expected);
+    }
+}
+
 TEST_F(MainMenuActionsTest, ThresholdRule)
 {
     EXPECT_DOUBLE_EQ(MainMenuActions::swipeThreshold(true, 800, 300), 400);
