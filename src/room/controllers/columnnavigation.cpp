@@ -39,7 +39,9 @@ void writeFree(QObject *target, const char *property, qreal value)
 
 ColumnNavigation::ColumnNavigation(RoomComponent *room, QObject *parent)
     : QObject(parent), m_room(room)
-{}
+{
+    connect(room, &RoomComponent::screenWidthChanged, this, &ColumnNavigation::screenWidthChanged);
+}
 
 ColumnNavigation::~ColumnNavigation()
 {
@@ -153,6 +155,7 @@ void ColumnNavigation::finishSlides()
 void ColumnNavigation::initializeLayout()
 {
     stopAllSlides();
+    m_laidOutWidth = m_room->screenWidth();
     run(ColumnLayout::initialLayout(facts()));
     if (QQuickItem *container = m_room->windowsContainer())
         container->setVisible(true);
@@ -366,6 +369,22 @@ void ColumnNavigation::highlightDoneButton()
 }
 
 // --- geometry -------------------------------------------------------------------------------
+
+void ColumnNavigation::screenWidthChanged()
+{
+    const qreal width = m_room->screenWidth();
+    if (m_laidOutWidth <= 0 || width <= 0 || width == m_laidOutWidth)
+        return;
+    const qreal factor = width / m_laidOutWidth;
+    m_laidOutWidth = width;
+    finishSlides();
+    for (int i = 0; i < 3; ++i) {
+        if (QQuickItem *c = column(i))
+            setColumnWidth(i, c->width() * factor);
+    }
+    if (QQuickItem *container = m_room->windowsContainer())
+        setContainerX(container->x() * factor);
+}
 
 void ColumnNavigation::watchColumns()
 {

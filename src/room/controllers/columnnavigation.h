@@ -24,7 +24,8 @@ class RoomComponent;
 // The room view's skin may bind the container's x and the columns' widths for its first
 // picture; the first write from here replaces such a binding, so the skin never undoes a
 // layout step. A window placed in a column is made a child of that column and kept exactly as
-// large as it.
+// large as it. When the room's width changes after a layout, every column and the container's
+// position scale with it, so the same windows stay on the screen.
 class ColumnNavigation : public QObject {
     Q_OBJECT
 public:
@@ -70,6 +71,8 @@ private:
     void updateSwapHandlersInteractivity();
     void send(int column, const QString &type);
     void highlightDoneButton();
+    // The room was resized (a desktop window): the arrangement keeps its proportions.
+    void screenWidthChanged();
     void fitColumns();
     void watchColumns();
 
@@ -80,6 +83,7 @@ private:
     };
     QList<Slide> m_slides;
     bool m_watching = false;
+    qreal m_laidOutWidth = 0;
     bool m_fitting = false;
 };
 

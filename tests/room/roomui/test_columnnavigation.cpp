@@ -175,3 +175,17 @@ TEST_F(ColumnNavigationTest, ChatToTheFrontAndStreamsRelayout)
     EXPECT_EQ(nav->getMinWindowWidth(QStringLiteral("videoWindow"), 1000), 500);
     EXPECT_EQ(nav->getMinWindowWidth(QStringLiteral("somethingElse"), 1000), 0);
 }
+
+TEST_F(ColumnNavigationTest, AResizedRoomKeepsItsArrangement)
+{
+    make(false);
+    nav->moveWindowColumnsLeft();
+    vt.advance(100);
+    room->setSize(QSizeF(1500, 700));
+    EXPECT_FALSE(nav->isSliding()) << "a running slide is finished first";
+    EXPECT_EQ(order(), "videoWindow whiteboardWindow chatWindow");
+    EXPECT_EQ(widths(), "450 1500 1500 x=-450");
+    nav->moveWindowColumnsLeft();
+    settle();
+    EXPECT_EQ(widths(), "450 750 750 x=-450") << "the rules use the new width";
+}
