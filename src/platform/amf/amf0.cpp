@@ -215,44 +215,12 @@ QByteArray encodeAmf0(const Value &v)
 
 // ---------------------------------------------------------------- reader
 
-Amf0Reader::Amf0Reader(QByteArrayView data, const Limits &limits) : m_in(data), m_limits(limits) {}
-
-bool Amf0Reader::fail(const QString &message, qsizetype offset)
-{
-    if (!m_failed) {
-        m_failed = true;
-        m_error.message = message;
-        m_error.offset = offset < 0 ? m_in.position() : offset;
-    }
-    return false;
-}
-
-bool Amf0Reader::countNode(qsizetype n)
-{
-    if (n > m_limits.maxNodes - m_nodes)
-        return fail(QStringLiteral("too many values"));
-    m_nodes += n;
-    return true;
-}
-
-bool Amf0Reader::countText(qsizetype n)
-{
-    if (n > m_limits.maxExpandedBytes - m_text)
-        return fail(QStringLiteral("too much text"));
-    m_text += n;
-    return true;
-}
+Amf0Reader::Amf0Reader(QByteArrayView data, const Limits &limits) : ReaderState(data, limits) {}
 
 std::optional<Value> Amf0Reader::read()
 {
-    if (m_failed)
-        return std::nullopt;
-    if (m_in.atEnd()) {
-        fail(QStringLiteral("no value left"));
-        return std::nullopt;
-    }
     Value v;
-    if (!readValue(v, 0))
+    if (!canRead() || !readValue(v, 0))
         return std::nullopt;
     return v;
 }
@@ -372,11 +340,7 @@ bool Amf0Reader::readReference(Value &out)
     const Ref &ref = m_refs[index];
     if (!ref.complete)
         return fail(QStringLiteral("reference %1 to a value being read").arg(index), start);
-    // The marker was counted already.
-    if (!countNode(ref.weight - 1) || !countText(ref.textBytes))
-        return false;
-    out = ref.value;
-    return true;
+    return useRef(ref, out);
 }
 
 bool Amf0Reader::readAmf3(Value &out, int depth)
@@ -465,8 +429,7 @@ bool Amf0Reader::readMarkedValue(quint8 marker, Value &out, int depth)
     case kStrictArray: {
         const size_t index = m_refs.size();
         m_refs.push_back(Ref{});
-        const qsizetype startNodes = m_nodes - 1;
-        const qsizetype startText = m_text;
+        const Mark counted = mark();
         bool ok = false;
         if (marker == kStrictArray) {
             ok = readStrictArray(out, depth);
@@ -494,7 +457,7 @@ bool Amf0Reader::readMarkedValue(quint8 marker, Value &out, int depth)
         }
         if (!ok)
             return false;
-        m_refs[index] = Ref{out, m_nodes - startNodes, m_text - startText, true};
+        m_refs[index] = completeRef(out, counted);
         return true;
     }
     case kObjectEnd:
@@ -511,16 +474,7 @@ bool Amf0Reader::readMarkedValue(quint8 marker, Value &out, int depth)
 
 std::optional<Value> decodeAmf0(QByteArrayView data, DecodeError *error, const Limits &limits)
 {
-    Amf0Reader reader(data, limits);
-    std::optional<Value> v = reader.read();
-    if (v && !reader.atEnd()) {
-        if (error)
-            *error = DecodeError{QStringLiteral("bytes after the value"), reader.position()};
-        return std::nullopt;
-    }
-    if (!v && error)
-        *error = reader.error();
-    return v;
+    return decodeWhole<Amf0Reader>(data, error, limits);
 }
 
 } // namespace vz::amf

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/amf/amfvalue.h"
-#include "platform/amf/bytecursor.h"
 #include "platform/amf/decodeerror.h"
 #include "platform/amf/limits.h"
+#include "platform/amf/readerstate.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -46,26 +46,19 @@ private:
 //
 // Errors are sticky: after the first failure every read() returns nullopt and
 // error() keeps the first reason.
-class Amf0Reader {
+class Amf0Reader : private ReaderState {
 public:
     explicit Amf0Reader(QByteArrayView data, const Limits &limits = {});
     // The reader keeps a view: a temporary buffer would dangle.
     explicit Amf0Reader(QByteArray &&, const Limits & = {}) = delete;
 
-    bool atEnd() const { return m_in.atEnd(); }
-    qsizetype position() const { return m_in.position(); }
+    using ReaderState::atEnd;
+    using ReaderState::position;
     std::optional<Value> read();
-    const DecodeError &error() const { return m_error; }
-    bool hasError() const { return m_failed; }
+    using ReaderState::error;
+    using ReaderState::hasError;
 
 private:
-    struct Ref {
-        Value value;
-        qsizetype weight = 0;    // nodes
-        qsizetype textBytes = 0; // expanded bytes
-        bool complete = false;
-    };
-
     bool readValue(Value &out, int depth);
     bool readMarkedValue(quint8 marker, Value &out, int depth);
     bool readShortString(QString &out);
@@ -74,17 +67,8 @@ private:
     bool readStrictArray(Value &out, int depth);
     bool readAmf3(Value &out, int depth);
     bool readReference(Value &out);
-    bool countNode(qsizetype n = 1);
-    bool countText(qsizetype n);
-    bool fail(const QString &message, qsizetype offset = -1);
 
-    ByteCursor m_in;
-    Limits m_limits;
     std::vector<Ref> m_refs;
-    qsizetype m_nodes = 0;
-    qsizetype m_text = 0;
-    bool m_failed = false;
-    DecodeError m_error;
 };
 
 QByteArray encodeAmf0(const Value &v);

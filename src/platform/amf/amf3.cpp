@@ -283,44 +283,12 @@ QByteArray encodeAmf3(const Value &v)
 
 // ---------------------------------------------------------------- reader
 
-Amf3Reader::Amf3Reader(QByteArrayView data, const Limits &limits) : m_in(data), m_limits(limits) {}
-
-bool Amf3Reader::fail(const QString &message, qsizetype offset)
-{
-    if (!m_failed) {
-        m_failed = true;
-        m_error.message = message;
-        m_error.offset = offset < 0 ? m_in.position() : offset;
-    }
-    return false;
-}
-
-bool Amf3Reader::countNode(qsizetype n)
-{
-    if (n > m_limits.maxNodes - m_nodes)
-        return fail(QStringLiteral("too many values"));
-    m_nodes += n;
-    return true;
-}
-
-bool Amf3Reader::countText(qsizetype n)
-{
-    if (n > m_limits.maxExpandedBytes - m_text)
-        return fail(QStringLiteral("too much text"));
-    m_text += n;
-    return true;
-}
+Amf3Reader::Amf3Reader(QByteArrayView data, const Limits &limits) : ReaderState(data, limits) {}
 
 std::optional<Value> Amf3Reader::read()
 {
-    if (m_failed)
-        return std::nullopt;
-    if (m_in.atEnd()) {
-        fail(QStringLiteral("no value left"));
-        return std::nullopt;
-    }
     Value v;
-    if (!readValue(v, 0))
+    if (!canRead() || !readValue(v, 0))
         return std::nullopt;
     return v;
 }
@@ -387,11 +355,6 @@ int Amf3Reader::beginRef()
     return int(m_objects.size() - 1);
 }
 
-void Amf3Reader::endRef(int index, const Value &v, qsizetype startNodes, qsizetype startText)
-{
-    m_objects[size_t(index)] = Ref{v, m_nodes - startNodes, m_text - startText, true};
-}
-
 bool Amf3Reader::readObjectRef(quint32 header, qsizetype start, Value &out)
 {
     const quint32 index = header >> 1;
@@ -403,11 +366,7 @@ bool Amf3Reader::readObjectRef(quint32 header, qsizetype start, Value &out)
     const Ref &ref = m_objects[index];
     if (!ref.complete)
         return fail(QStringLiteral("object reference %1 to a value being read").arg(index), start);
-    // The marker was counted already.
-    if (!countNode(ref.weight - 1) || !countText(ref.textBytes))
-        return false;
-    out = ref.value;
-    return true;
+    return useRef(ref, out);
 }
 
 bool Amf3Reader::readArray(Value &out, int depth)
@@ -427,8 +386,7 @@ bool Amf3Reader::readArray(Value &out, int depth)
     if (qint64(denseCount) > qint64(m_limits.maxItems))
         return fail(QStringLiteral("array of %1 items over the limit").arg(denseCount), start);
     const int index = beginRef();
-    const qsizetype startNodes = m_nodes - 1;
-    const qsizetype startText = m_text;
+    const Mark counted = mark();
     Members members;
     for (;;) {
         QString key;
@@ -453,7 +411,7 @@ bool Amf3Reader::readArray(Value &out, int depth)
     }
     out = members.empty() ? Value::strictArray(std::move(dense))
                           : Value::ecmaArray(std::move(members), std::move(dense));
-    endRef(index, out, startNodes, startText);
+    m_objects[size_t(index)] = completeRef(out, counted);
     return true;
 }
 
@@ -515,8 +473,7 @@ bool Amf3Reader::readObject(Value &out, int depth)
     if (depth >= m_limits.maxDepth)
         return fail(QStringLiteral("nesting deeper than %1").arg(m_limits.maxDepth), start);
     const int index = beginRef();
-    const qsizetype startNodes = m_nodes - 1;
-    const qsizetype startText = m_text;
+    const Mark counted = mark();
     size_t traitsIndex = 0;
     if (!readTraits(header, traitsIndex))
         return false;
@@ -549,7 +506,7 @@ bool Amf3Reader::readObject(Value &out, int depth)
         }
     }
     out = Value::object(std::move(members), className);
-    endRef(index, out, startNodes, startText);
+    m_objects[size_t(index)] = completeRef(out, counted);
     return true;
 }
 
@@ -655,16 +612,7 @@ bool Amf3Reader::readValue(Value &out, int depth)
 
 std::optional<Value> decodeAmf3(QByteArrayView data, DecodeError *error, const Limits &limits)
 {
-    Amf3Reader reader(data, limits);
-    std::optional<Value> v = reader.read();
-    if (v && !reader.atEnd()) {
-        if (error)
-            *error = DecodeError{QStringLiteral("bytes after the value"), reader.position()};
-        return std::nullopt;
-    }
-    if (!v && error)
-        *error = reader.error();
-    return v;
+    return decodeWhole<Amf3Reader>(data, error, limits);
 }
 
 } // namespace vz::amf

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/amf/amfvalue.h"
-#include "platform/amf/bytecursor.h"
 #include "platform/amf/decodeerror.h"
 #include "platform/amf/limits.h"
+#include "platform/amf/readerstate.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -64,29 +64,23 @@ private:
 // error: values here are trees.
 //
 // Errors are sticky: after the first failure every read() returns nullopt.
-class Amf3Reader {
+class Amf3Reader : private ReaderState {
 public:
     explicit Amf3Reader(QByteArrayView data, const Limits &limits = {});
     // The reader keeps a view: a temporary buffer would dangle.
     explicit Amf3Reader(QByteArray &&, const Limits & = {}) = delete;
 
-    bool atEnd() const { return m_in.atEnd(); }
-    qsizetype position() const { return m_in.position(); }
+    using ReaderState::atEnd;
+    using ReaderState::position;
     std::optional<Value> read();
-    const DecodeError &error() const { return m_error; }
-    bool hasError() const { return m_failed; }
+    using ReaderState::error;
+    using ReaderState::hasError;
     // Values produced so far, references counted in full (see Limits::maxNodes).
-    qsizetype nodeCount() const { return m_nodes; }
+    using ReaderState::nodeCount;
     // Text and byte-array bytes produced so far (see Limits::maxExpandedBytes).
-    qsizetype expandedBytes() const { return m_text; }
+    using ReaderState::expandedBytes;
 
 private:
-    struct Ref {
-        Value value;
-        qsizetype weight = 0;    // nodes
-        qsizetype textBytes = 0; // expanded bytes
-        bool complete = false;
-    };
     struct Traits {
         QString className;
         std::vector<QString> sealed;
@@ -102,21 +96,11 @@ private:
     bool readObject(Value &out, int depth);
     bool readTraits(quint32 header, size_t &out);
     int beginRef();
-    void endRef(int index, const Value &v, qsizetype startNodes, qsizetype startText);
-    bool countNode(qsizetype n = 1);
-    bool countText(qsizetype n);
-    bool fail(const QString &message, qsizetype offset = -1);
 
-    ByteCursor m_in;
-    Limits m_limits;
     std::vector<QString> m_strings;
     std::vector<qsizetype> m_stringBytes;
     std::vector<Ref> m_objects;
     std::vector<Traits> m_traits;
-    qsizetype m_nodes = 0;
-    qsizetype m_text = 0;
-    bool m_failed = false;
-    DecodeError m_error;
 };
 
 QByteArray encodeAmf3(const Value &v);
