@@ -1,5 +1,6 @@
 #include "rtmpserver.h"
 
+#include "platform/rtmp/loopbacklisten.h"
 #include "platform/rtmp/tcptransport.h"
 
 #include <QTcpServer>
@@ -16,16 +17,7 @@ RtmpServer::~RtmpServer() = default;
 
 bool RtmpServer::listen(const QHostAddress &address, quint16 port)
 {
-    if (!address.isLoopback()) {
-        m_error = QStringLiteral("only loopback addresses are served");
-        return false;
-    }
-    if (!m_server->listen(address, port)) {
-        m_error = m_server->errorString();
-        return false;
-    }
-    m_error.clear();
-    return true;
+    return listenOnLoopback(*m_server, address, port, m_error);
 }
 
 void RtmpServer::close()

@@ -1,6 +1,7 @@
 #include "rtmptserver.h"
 
 #include "platform/rtmp/httprequestparser.h"
+#include "platform/rtmp/loopbacklisten.h"
 #include "platform/rtmp/rtmplogging.h"
 
 #include <QRandomGenerator>
@@ -149,16 +150,7 @@ RtmptServer::~RtmptServer()
 
 bool RtmptServer::listen(const QHostAddress &address, quint16 port)
 {
-    if (!address.isLoopback()) {
-        m_error = QStringLiteral("only loopback addresses are served");
-        return false;
-    }
-    if (!m_server->listen(address, port)) {
-        m_error = m_server->errorString();
-        return false;
-    }
-    m_error.clear();
-    return true;
+    return listenOnLoopback(*m_server, address, port, m_error);
 }
 
 void RtmptServer::close()
