@@ -9,6 +9,7 @@
 #include "room/components/recordingcomponent.h"
 #include "room/components/roomcomponent.h"
 #include "room/context/roomcontext.h"
+#include "room/controllers/mainmenuactions.h"
 #include "room/controllers/uicontroller.h"
 #include "room/events/roomevent.h"
 #include "room/storage/appstoragemanager.h"
@@ -113,15 +114,20 @@ protected:
             QTest::mouseMove(&window, (from + (to - from) * i / 5.0).toPoint(), 10);
         QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, to.toPoint(), 10);
     }
+    // Until the menu has moved, it takes no presses.
+    bool menuSettled() const
+    {
+        MainMenuActions *actions = room->uiController()->menuActions();
+        return RoomsimFixture::waitFor([actions] { return actions->takesMenuPresses(); });
+    }
     void openMenu()
     {
+        ASSERT_TRUE(menuSettled());
         ASSERT_FALSE(RoomContext::IsMainMenuVisible());
         click({W / 2.0, H - RoomParts::TitleHeight / 2});
         ASSERT_TRUE(RoomContext::IsMainMenuVisible());
-        // Until the menu has moved, its entries take no presses.
-        ASSERT_TRUE(RoomsimFixture::waitFor(
-            [&] { return qFuzzyCompare(parts.menu->y(), H - RoomParts::MenuHeight); }));
-        QTest::qWait(30);
+        ASSERT_TRUE(menuSettled());
+        ASSERT_TRUE(qFuzzyCompare(parts.menu->y(), H - RoomParts::MenuHeight));
     }
 
     static Entries calls(const RoomsimFixture &roomsim, const QString &method)
@@ -164,7 +170,6 @@ TEST_F(RoomUiEndToEnd, RaisingTheHandSendsTheClientIdAndTheNewState)
               (QJsonArray{clientId, true}));
 
     ASSERT_TRUE(RoomsimFixture::waitFor([] { return !RoomContext::IsMainMenuVisible(); }));
-    QTest::qWait(250);
     openMenu();
     click(parts.entryCentre(3));
     ASSERT_TRUE(roomsim.waitForJournal(
@@ -200,7 +205,6 @@ TEST_F(RoomUiEndToEnd, ATeachersRecordingToggleWithBorderAndDot)
         << "the second tap came while the request was on its way";
 
     // Stopping hides the dot at once when the notice comes.
-    QTest::qWait(250);
     openMenu();
     click(parts.entryCentre(0));
     ASSERT_TRUE(roomsim.waitForJournal(
@@ -226,7 +230,7 @@ TEST_F(RoomUiEndToEnd, AMouseDragSwipesTheColumns)
     // A drag up from the bottom band opens the menu; a drag down closes it again.
     drag({W / 2.0, H - 20.0}, {W / 2.0, H - 200.0});
     EXPECT_TRUE(RoomContext::IsMainMenuVisible());
-    QTest::qWait(300);
+    ASSERT_TRUE(menuSettled());
     drag({W / 2.0, H - 200.0}, {W / 2.0, H - 20.0});
     EXPECT_FALSE(RoomContext::IsMainMenuVisible());
 }
