@@ -10,15 +10,11 @@
 #include "amftesthelpers.h"
 #include "platform/amf/amf0.h"
 #include "platform/amf/amf3.h"
-#include "support/testenv.h"
+#include "support/amfchecktest.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -174,45 +170,8 @@ Value referencesAndScalars()
                                Value::byteArray(QByteArray("\x00\x01\xfe\xff", 4))});
 }
 
-class AmfPeer : public ::testing::Test {
+class AmfPeer : public vz::test::AmfCheckTest {
 protected:
-    void SetUp() override
-    {
-        m_node = QStandardPaths::findExecutable(QStringLiteral("node"));
-        if (m_node.isEmpty())
-            m_node = QStandardPaths::findExecutable(QStringLiteral("nodejs"));
-        if (m_node.isEmpty())
-            GTEST_SKIP() << "node is not installed";
-        m_script = vz::test::sourcePath(QStringLiteral("tools/npm/amfcheck.js"));
-        ASSERT_TRUE(QFileInfo::exists(QFileInfo(m_script).dir().filePath("node_modules/amf3-ts")))
-            << "npm packages missing: run scripts/setup (npm ci in tools/npm)";
-    }
-
-    // One node process for all requests; returns one result per request.
-    QJsonArray runBatch(const QJsonArray &requests)
-    {
-        QProcess node;
-        node.setProgram(m_node);
-        node.setArguments({m_script, QStringLiteral("batch")});
-        node.start();
-        EXPECT_TRUE(node.waitForStarted(10000));
-        node.write(QJsonDocument(requests).toJson(QJsonDocument::Compact));
-        node.closeWriteChannel();
-        if (!node.waitForFinished(60000)) {
-            node.kill();
-            node.waitForFinished(5000);
-            ADD_FAILURE() << "node did not finish";
-            return {};
-        }
-        const QByteArray out = node.readAllStandardOutput();
-        QJsonParseError error;
-        const QJsonDocument doc = QJsonDocument::fromJson(out, &error);
-        EXPECT_EQ(error.error, QJsonParseError::NoError)
-            << out.left(500).toStdString() << node.readAllStandardError().toStdString();
-        EXPECT_EQ(doc.array().size(), requests.size());
-        return doc.array();
-    }
-
     static QJsonObject decodeRequest(const char *codec, const QByteArray &bytes)
     {
         return {{"op", "decode"}, {"codec", codec}, {"hex", QString::fromLatin1(bytes.toHex())}};
@@ -221,9 +180,6 @@ protected:
     {
         return {{"op", "encode"}, {"codec", codec}, {"value", value}};
     }
-
-    QString m_node;
-    QString m_script;
 };
 
 // They decode what we encode.

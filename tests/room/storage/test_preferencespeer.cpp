@@ -3,16 +3,12 @@
 // the same record, and a file it wrote reads back through the store.
 #include "room/storage/appstoragemanager.h"
 #include "room/storage/configurationkeys.h"
-#include "support/testenv.h"
+#include "support/amfchecktest.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -74,41 +70,15 @@ QJsonArray pairs(const std::vector<Entry> &entries)
     return out;
 }
 
-class PreferencesPeer : public ::testing::Test {
+class PreferencesPeer : public test::AmfCheckTest {
 protected:
-    void SetUp() override
-    {
-        m_node = QStandardPaths::findExecutable(QStringLiteral("node"));
-        if (m_node.isEmpty())
-            m_node = QStandardPaths::findExecutable(QStringLiteral("nodejs"));
-        if (m_node.isEmpty())
-            GTEST_SKIP() << "node is not installed";
-        m_script = test::sourcePath(QStringLiteral("tools/npm/amfcheck.js"));
-        ASSERT_TRUE(QFileInfo::exists(QFileInfo(m_script).dir().filePath("node_modules/amf3-ts")))
-            << "npm packages missing: run scripts/setup (npm ci in tools/npm)";
-    }
-
     // The peer's bytes for each record, from one node process.
     std::vector<QByteArray> peerBytes()
     {
         QJsonArray requests;
         for (const auto &r : records())
             requests.append(QJsonObject{{"op", "encode-prefs"}, {"value", pairs(r.entries)}});
-        QProcess node;
-        node.setProgram(m_node);
-        node.setArguments({m_script, QStringLiteral("batch")});
-        node.start();
-        EXPECT_TRUE(node.waitForStarted(10000));
-        node.write(QJsonDocument(requests).toJson(QJsonDocument::Compact));
-        node.closeWriteChannel();
-        if (!node.waitForFinished(60000)) {
-            node.kill();
-            node.waitForFinished(5000);
-            ADD_FAILURE() << "node did not finish";
-            return {};
-        }
-        const QJsonArray results = QJsonDocument::fromJson(node.readAllStandardOutput()).array();
-        EXPECT_EQ(results.size(), requests.size()) << node.readAllStandardError().toStdString();
+        const QJsonArray results = runBatch(requests);
         std::vector<QByteArray> out;
         for (const auto &r : results) {
             const QJsonObject o = r.toObject();
@@ -117,9 +87,6 @@ protected:
         }
         return out;
     }
-
-    QString m_node;
-    QString m_script;
 };
 
 TEST_F(PreferencesPeer, OurFileHoldsThePeersBytesAndThePeersFileReadsBack)
