@@ -4,7 +4,6 @@
 #include "gateway/gateways/zymgateway.h"
 #include "platform/device/keepawake.h"
 #include "platform/i18n/texts.h"
-#include "platform/ui/viewfactory.h"
 #include "room/context/roomcontext.h"
 #include "room/storage/appstoragemanager.h"
 #include "shell/app/main.h"
@@ -12,6 +11,7 @@
 #include "shell/components/errorwindowcontrol.h"
 #include "shell/context/appcontext.h"
 #include "shell/join/qstringprinter.h"
+#include "support/phonemain.h"
 #include "support/roomsimfixture.h"
 
 #include <QJsonArray>
@@ -57,17 +57,7 @@ public:
         RoomContext::resetForTesting();
         Texts::Instance()->setLocaleChain({QStringLiteral("en_US")});
         Main::setRoomMaker(&RoomComponentShellRoom::make);
-        window.resize(390, 844);
-        ViewFactory *factory = ViewFactory::forEngine(&engine);
-        main = factory->create<Main>(QStringLiteral("Vantrelzym.Shell.App.Skins"),
-                                     QStringLiteral("Main"),
-                                     {{QStringLiteral("width"), 390},
-                                      {QStringLiteral("height"), 844},
-                                      {QStringLiteral("stageSize"), QSizeF(1170, 2532)},
-                                      {QStringLiteral("stageDotsPerInch"), 460.0}},
-                                     window.contentItem());
-        why = factory->errorString();
-        window.show();
+        main = createPhoneMain(engine, window, why);
     }
     ~Client()
     {
@@ -82,11 +72,7 @@ public:
         main->onInvoke({launchLink});
         main->applicationComplete();
     }
-    bool shows(const char *layout, int ms = 20000)
-    {
-        const QString name = QString::fromLatin1(layout);
-        return RoomsimFixture::waitFor([&] { return main->currentLayout() == name; }, ms);
-    }
+    bool shows(const char *layout, int ms = 20000) { return showsLayout(*main, layout, ms); }
     QString linkFormError() const
     {
         return main->connectionErrorWindow() ? main->connectionErrorWindow()->ErrorText()

@@ -2,10 +2,10 @@
 // flow and the room view) against the local room server over loopback: its join service by
 // HTTP, its media server by RTMP.
 #include "platform/i18n/texts.h"
-#include "platform/ui/viewfactory.h"
 #include "shell/app/main.h"
 #include "shell/app/roomcomponentshellroom.h"
 #include "shell/context/appcontext.h"
+#include "support/phonemain.h"
 #include "support/roomsimfixture.h"
 
 #include <QJsonArray>
@@ -58,17 +58,7 @@ public:
         AppContext::ServicesURL = roomsim.joinServiceBase();
         Texts::Instance()->setLocaleChain({QStringLiteral("en_US")});
         Main::setRoomMaker(&RoomComponentShellRoom::make);
-        window.resize(390, 844);
-        ViewFactory *factory = ViewFactory::forEngine(&engine);
-        main = factory->create<Main>(QStringLiteral("Vantrelzym.Shell.App.Skins"),
-                                     QStringLiteral("Main"),
-                                     {{QStringLiteral("width"), 390},
-                                      {QStringLiteral("height"), 844},
-                                      {QStringLiteral("stageSize"), QSizeF(1170, 2532)},
-                                      {QStringLiteral("stageDotsPerInch"), 460.0}},
-                                     window.contentItem());
-        why = factory->errorString();
-        window.show();
+        main = createPhoneMain(engine, window, why);
     }
     ~Client()
     {
@@ -79,11 +69,7 @@ public:
 
     void complete() { main->applicationComplete(); }
 
-    bool shows(const char *layout, int ms = kJoinMs)
-    {
-        const QString name = QString::fromLatin1(layout);
-        return RoomsimFixture::waitFor([&] { return main->currentLayout() == name; }, ms);
-    }
+    bool shows(const char *layout, int ms = kJoinMs) { return showsLayout(*main, layout, ms); }
 
     void typeLinkAndConnect(const QString &link)
     {
