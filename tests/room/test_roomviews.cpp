@@ -18,7 +18,7 @@
 #include "streaming/microphone.h"
 #include "streaming/streamingcontroller.h"
 #include "streaming/streamingdevicesmanager.h"
-#include "support/testenv.h"
+#include "support/offscreenview.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -37,35 +37,16 @@ namespace {
 
 const QString kSkins = QStringLiteral("Vantrelzym.Room.Skins");
 
-struct Device {
-    const char *name;
-    QSize size;
-    bool phone;
-};
+using test::colourDistance;
+using test::kViewDevices;
+using test::sceneRect;
+using test::ViewDevice;
 
-const Device kDevices[] = {{"phone", {390, 844}, true}, {"tablet", {1024, 768}, false}};
-
-void PrintTo(const Device &device, std::ostream *out)
-{
-    *out << device.name;
-}
-
-QRectF sceneRect(const QQuickItem *item)
-{
-    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-}
-
-int colourDistance(QColor a, QColor b)
-{
-    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
-                     std::abs(a.blue() - b.blue())});
-}
-
-class RoomViewsTest : public ::testing::TestWithParam<Device> {
+class RoomViewsTest : public ::testing::TestWithParam<ViewDevice> {
 protected:
     void SetUp() override
     {
-        const Device &d = GetParam();
+        const ViewDevice &d = GetParam();
         RoomContext::resetForTesting();
         OverlayBaseComponent::forgetAllSources();
         AppStorageManager::Instance().setStorageDirectory(storage.path());
@@ -79,10 +60,7 @@ protected:
         styles->setBaseElementSpacing(std::ceil(m * profile->ElementSpacingFactor()));
         styles->setBaseElementScale(std::ceil(m * profile->ElementScaleFactor()));
 
-        window.setColor(QColor(0x59, 0x59, 0x5B));
-        window.resize(d.size);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(test::showWindow(window, d, QColor(0x59, 0x59, 0x5B)));
     }
     void TearDown() override
     {
@@ -103,21 +81,8 @@ protected:
         return view;
     }
 
-    // Lets the positioners and layouts run (they lay out in the window's polish step).
-    void settle()
-    {
-        vt.advance(20);
-        window.grabWindow();
-    }
-
-    QImage grab(const QString &what)
-    {
-        vt.advance(50);
-        const QImage image = window.grabWindow().convertToFormat(QImage::Format_RGB32);
-        image.save(test::artifactsDir() +
-                   QStringLiteral("/%1-%2.png").arg(what, QLatin1String(GetParam().name)));
-        return image;
-    }
+    void settle() { test::settleWindow(vt, window); }
+    QImage grab(const QString &what) { return test::grabWindow(vt, window, what, GetParam()); }
 
     PopUpComponent *openGenericPopUp(QQuickItem *owner, const QString &title,
                                      const QString &message)
@@ -371,5 +336,5 @@ TEST_P(RoomViewsTest, EdgeStripReturnsToRestWhenItsGrabIsTaken)
     EXPECT_DOUBLE_EQ(strip->width(), rest);
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, RoomViewsTest, ::testing::ValuesIn(kDevices),
+INSTANTIATE_TEST_SUITE_P(Devices, RoomViewsTest, ::testing::ValuesIn(kViewDevices),
                          [](const auto &info) { return std::string(info.param.name); });

@@ -11,7 +11,7 @@
 #include "shell/components/warningwindowcontrol.h"
 #include "shell/properties/phoneproperties.h"
 #include "shell/properties/tabletproperties.h"
-#include "support/testenv.h"
+#include "support/offscreenview.h"
 
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -28,35 +28,16 @@ namespace {
 
 const QString kSkins = QStringLiteral("Vantrelzym.Shell.Skins");
 
-struct Device {
-    const char *name;
-    QSize size;
-    bool phone;
-};
+using test::colourDistance;
+using test::kViewDevices;
+using test::sceneRect;
+using test::ViewDevice;
 
-const Device kDevices[] = {{"phone", {390, 844}, true}, {"tablet", {1024, 768}, false}};
-
-void PrintTo(const Device &device, std::ostream *out)
-{
-    *out << device.name;
-}
-
-QRectF sceneRect(const QQuickItem *item)
-{
-    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-}
-
-int colourDistance(QColor a, QColor b)
-{
-    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
-                     std::abs(a.blue() - b.blue())});
-}
-
-class JoinScreensViewTest : public ::testing::TestWithParam<Device> {
+class JoinScreensViewTest : public ::testing::TestWithParam<ViewDevice> {
 protected:
     void SetUp() override
     {
-        const Device &d = GetParam();
+        const ViewDevice &d = GetParam();
         std::unique_ptr<DeviceProperties> profile(
             d.phone ? static_cast<DeviceProperties *>(new PhoneProperties)
                     : static_cast<DeviceProperties *>(new TabletProperties));
@@ -64,10 +45,7 @@ protected:
         CommonUIStyles *styles = CommonUIStyles::Instance();
         styles->setBaseFontSize(std::ceil(m * profile->FontSizeFactor()));
         styles->setBaseElementSpacing(std::ceil(m * profile->ElementSpacingFactor()));
-        window.setColor(QColor(CommonUIStyles::BackgroundSolid));
-        window.resize(d.size);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(test::showWindow(window, d, QColor(CommonUIStyles::BackgroundSolid)));
     }
     void TearDown() override
     {
@@ -83,21 +61,8 @@ protected:
         return view;
     }
 
-    // Lets the positioners and layouts run (they lay out in the window's polish step).
-    void settle()
-    {
-        vt.advance(20);
-        window.grabWindow();
-    }
-
-    QImage grab(const QString &what)
-    {
-        vt.advance(50);
-        const QImage image = window.grabWindow().convertToFormat(QImage::Format_RGB32);
-        image.save(test::artifactsDir() +
-                   QStringLiteral("/%1-%2.png").arg(what, QLatin1String(GetParam().name)));
-        return image;
-    }
+    void settle() { test::settleWindow(vt, window); }
+    QImage grab(const QString &what) { return test::grabWindow(vt, window, what, GetParam()); }
 
     RoomDescriptionComponent *nameForm(bool withAccessCode)
     {
@@ -246,5 +211,5 @@ TEST_P(JoinScreensViewTest, PrivacyPolicyOverlayAndConnectingScreen)
     EXPECT_EQ(oks, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, JoinScreensViewTest, ::testing::ValuesIn(kDevices),
+INSTANTIATE_TEST_SUITE_P(Devices, JoinScreensViewTest, ::testing::ValuesIn(kViewDevices),
                          [](const auto &info) { return std::string(info.param.name); });
