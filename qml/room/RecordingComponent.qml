@@ -7,6 +7,8 @@ T.RecordingComponent {
     id: control
 
     anchors.fill: parent
+    // A frame over the whole room: strokes that start on it belong to what lies below.
+    enabled: false
     blinkHalfDuration: C.CommonUIStyles.DefaultAnimationDuration
 
     Rectangle {
