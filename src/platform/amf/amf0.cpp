@@ -311,11 +311,8 @@ bool Amf0Reader::readStrictArray(Value &out, int depth)
     quint32 count;
     if (!m_in.u32(count))
         return fail(QStringLiteral("truncated array count"));
-    // Every item takes at least its marker byte.
-    if (qint64(count) > qint64(m_in.remaining()))
-        return fail(QStringLiteral("array of %1 items past the end").arg(count), start);
-    if (qint64(count) > qint64(m_limits.maxItems))
-        return fail(QStringLiteral("array of %1 items over the limit").arg(count), start);
+    if (!checkArrayCount(count, start))
+        return false;
     List items;
     items.reserve(count);
     for (quint32 i = 0; i < count; ++i) {
@@ -369,8 +366,8 @@ bool Amf0Reader::readMarkedValue(quint8 marker, Value &out, int depth)
     const qsizetype markerOffset = m_in.position() - 1;
     const bool complex = marker == kObject || marker == kTypedObject || marker == kEcmaArray ||
                          marker == kStrictArray;
-    if (complex && depth >= m_limits.maxDepth)
-        return fail(QStringLiteral("nesting deeper than %1").arg(m_limits.maxDepth), markerOffset);
+    if (complex && !checkDepth(depth, markerOffset))
+        return false;
 
     switch (marker) {
     case kNumber: {

@@ -377,14 +377,11 @@ bool Amf3Reader::readArray(Value &out, int depth)
         return false;
     if (!(header & 1))
         return readObjectRef(header, start, out);
-    if (depth >= m_limits.maxDepth)
-        return fail(QStringLiteral("nesting deeper than %1").arg(m_limits.maxDepth), start);
+    if (!checkDepth(depth, start))
+        return false;
     const quint32 denseCount = header >> 1;
-    // Every item takes at least its marker byte.
-    if (qint64(denseCount) > qint64(m_in.remaining()))
-        return fail(QStringLiteral("array of %1 items past the end").arg(denseCount), start);
-    if (qint64(denseCount) > qint64(m_limits.maxItems))
-        return fail(QStringLiteral("array of %1 items over the limit").arg(denseCount), start);
+    if (!checkArrayCount(denseCount, start))
+        return false;
     const int index = beginRef();
     const Mark counted = mark();
     Members members;
@@ -470,8 +467,8 @@ bool Amf3Reader::readObject(Value &out, int depth)
         return false;
     if (!(header & 1))
         return readObjectRef(header, start, out);
-    if (depth >= m_limits.maxDepth)
-        return fail(QStringLiteral("nesting deeper than %1").arg(m_limits.maxDepth), start);
+    if (!checkDepth(depth, start))
+        return false;
     const int index = beginRef();
     const Mark counted = mark();
     size_t traitsIndex = 0;

@@ -37,6 +37,22 @@ bool ReaderState::canRead()
     return true;
 }
 
+bool ReaderState::checkDepth(int depth, qsizetype offset)
+{
+    if (depth >= m_limits.maxDepth)
+        return fail(QStringLiteral("nesting deeper than %1").arg(m_limits.maxDepth), offset);
+    return true;
+}
+
+bool ReaderState::checkArrayCount(quint32 count, qsizetype offset)
+{
+    if (qint64(count) > qint64(m_in.remaining()))
+        return fail(QStringLiteral("array of %1 items past the end").arg(count), offset);
+    if (qint64(count) > qint64(m_limits.maxItems))
+        return fail(QStringLiteral("array of %1 items over the limit").arg(count), offset);
+    return true;
+}
+
 bool ReaderState::useRef(const Ref &ref, Value &out)
 {
     if (!countNode(ref.weight - 1) || !countText(ref.textBytes))

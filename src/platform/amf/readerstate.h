@@ -52,6 +52,12 @@ protected:
     // absence is recorded as the failure).
     bool canRead();
 
+    // A composite nested at `depth` starting at `offset` stays within Limits::maxDepth.
+    bool checkDepth(int depth, qsizetype offset);
+    // An array of `count` items starting at `offset`: within Limits::maxItems, and
+    // within what the input has left (every item takes at least its marker byte).
+    bool checkArrayCount(quint32 count, qsizetype offset);
+
     Mark mark() const { return Mark{m_nodes - 1, m_text}; }
     Ref completeRef(const Value &v, Mark start) const
     {
