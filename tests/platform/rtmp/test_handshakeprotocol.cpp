@@ -9,6 +9,19 @@
 using namespace vz::rtmp;
 using namespace vz::rtmp::test;
 
+namespace {
+
+// What a version-3 server answers a started client's C0 C1 (S0 S1 S2, the
+// random and echo parts all zero): the client is past its handshake after it.
+void feedServerHandshake(RtmpProtocol &client)
+{
+    QByteArray s(1 + 2 * 1536, '\0');
+    s[0] = char(3);
+    client.feed(s);
+}
+
+} // namespace
+
 TEST(Handshake, ClientAndServerCompleteAndLeaveTrailingBytes)
 {
     RtmpHandshake client(RtmpHandshake::Role::Client, 1000);
@@ -112,9 +125,7 @@ TEST(Protocol, PingResponseCarriesTheRequestTimestamp)
     RtmpProtocol client(RtmpProtocol::Role::Client, RtmpLimits(),
                         [&out](const QByteArray &b) { out += b; });
     client.start();
-    QByteArray s(1 + 2 * 1536, '\0');
-    s[0] = char(3);
-    client.feed(s);
+    feedServerHandshake(client);
     out.clear();
     client.feed(type0(2, 0, 6, RtmpMessage::UserControl, 0) + hex("0006 0a0b0c0d"));
     EXPECT_FALSE(client.next().has_value());
@@ -127,9 +138,7 @@ TEST(Protocol, AcknowledgementsFollowThePeersWindow)
     RtmpProtocol client(RtmpProtocol::Role::Client, RtmpLimits(),
                         [&wire](const QByteArray &b) { wire += b; });
     client.start();
-    QByteArray s(1 + 2 * 1536, '\0');
-    s[0] = char(3);
-    client.feed(s);
+    feedServerHandshake(client);
     wire.clear();
     const QByteArray window = type0(2, 0, 4, RtmpMessage::WindowAckSize, 0) + be32(1000);
     client.feed(window);
@@ -167,9 +176,7 @@ TEST(Protocol, SetPeerBandwidthIsAnsweredWithWindowAckSize)
     RtmpProtocol client(RtmpProtocol::Role::Client, RtmpLimits(),
                         [&out](const QByteArray &b) { out += b; });
     client.start();
-    QByteArray s(1 + 2 * 1536, '\0');
-    s[0] = char(3);
-    client.feed(s);
+    feedServerHandshake(client);
     out.clear();
     const QByteArray bw =
         type0(2, 0, 5, RtmpMessage::SetPeerBandwidth, 0) + be32(2500000) + char(2);
@@ -209,9 +216,7 @@ TEST(Protocol, MalformedControlMessageIsAnError)
 {
     RtmpProtocol client(RtmpProtocol::Role::Client, RtmpLimits(), [](const QByteArray &) {});
     client.start();
-    QByteArray s(1 + 2 * 1536, '\0');
-    s[0] = char(3);
-    client.feed(s);
+    feedServerHandshake(client);
     client.feed(type0(2, 0, 2, RtmpMessage::WindowAckSize, 0) + "ab");
     EXPECT_FALSE(client.next().has_value());
     EXPECT_TRUE(client.hasError());
