@@ -80,7 +80,7 @@ void RoomParts::build(RoomComponent *r, qreal width, qreal height)
 
 QPointF RoomParts::entryCentre(int index) const
 {
-    return {10 + index * 70 + 30, menu->y() + 130};
+    return {qreal(10 + index * 70 + 30), menu->y() + 130};
 }
 
 } // namespace vz::test

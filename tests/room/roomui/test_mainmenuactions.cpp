@@ -92,7 +92,7 @@ protected:
         source->pointerReleased(at);
     }
     void settle() { vt.advance(250); }
-    QPointF entryAt(int index) const { return {10 + index * 70 + 30, menu->y() + 130}; }
+    QPointF entryAt(int index) const { return {qreal(10 + index * 70 + 30), menu->y() + 130}; }
 
     FakeConnectionFactory connections;
     std::unique_ptr<SwipeGestureSource> source;
