@@ -158,8 +158,9 @@ TEST(ColumnLayout, TabletRightSwipeUndoesALeftSwipe)
         EXPECT_EQ(back.focus, a.focus) << describe(a);
         // What shows: the centre column, and the right one when the centre is narrower.
         EXPECT_DOUBLE_EQ(back.widths[1], a.widths[1]) << describe(a);
-        if (a.widths[1] < 1000)
+        if (a.widths[1] < 1000) {
             EXPECT_DOUBLE_EQ(back.widths[2], a.widths[2]) << describe(a);
+        }
     }
 }
 
@@ -193,8 +194,9 @@ TEST(ColumnLayout, TabletMinimizeAndMaximize)
     const auto back = ColumnLayout::moveRight(f, videoFull, false);
     EXPECT_EQ(count(back, Kind::Minimize), 1);
     for (const auto &s : back) {
-        if (s.kind == Kind::Minimize)
+        if (s.kind == Kind::Minimize) {
             EXPECT_EQ(s.column, ColumnLayout::Right);
+        }
     }
 }
 
