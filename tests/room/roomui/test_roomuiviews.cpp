@@ -24,6 +24,7 @@
 #include "shell/commons/commonuistyles.h"
 #include "shell/properties/phoneproperties.h"
 #include "shell/properties/tabletproperties.h"
+#include "support/offscreenview.h"
 #include "support/testenv.h"
 
 #include <QQmlEngine>
@@ -37,34 +38,19 @@
 #include <memory>
 
 using namespace vz;
+using vz::test::kViewDevices;
+using vz::test::sceneRect;
+using vz::test::ViewDevice;
 
 namespace {
 
 const QString kSkins = QStringLiteral("Vantrelzym.Room.Skins");
 
-struct Device {
-    const char *name;
-    QSize size;
-    bool phone;
-};
-
-const Device kDevices[] = {{"phone", {390, 844}, true}, {"tablet", {1024, 768}, false}};
-
-void PrintTo(const Device &device, std::ostream *out)
-{
-    *out << device.name;
-}
-
-QRectF sceneRect(const QQuickItem *item)
-{
-    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-}
-
-class RoomUiViewsTest : public ::testing::TestWithParam<Device> {
+class RoomUiViewsTest : public ::testing::TestWithParam<ViewDevice> {
 protected:
     void SetUp() override
     {
-        const Device &d = GetParam();
+        const ViewDevice &d = GetParam();
         RoomContext::resetForTesting();
         OverlayBaseComponent::forgetAllSources();
         AppStorageManager::Instance().setStorageDirectory(storage.path());
@@ -76,10 +62,7 @@ protected:
         styles->setBaseFontSize(std::ceil(m * profile->FontSizeFactor()));
         styles->setBaseElementSpacing(std::ceil(m * profile->ElementSpacingFactor()));
         styles->setBaseElementScale(std::ceil(m * profile->ElementScaleFactor()));
-        window.setColor(QColor(0x59, 0x59, 0x5B));
-        window.resize(d.size);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(test::showWindow(window, d, QColor(0x59, 0x59, 0x5B)));
     }
     void TearDown() override
     {
@@ -297,7 +280,7 @@ TEST_P(RoomUiViewsTest, MouseDragsAndClicksOnTheSkinnedRoom)
     EXPECT_FALSE(RoomContext::IsMainMenuVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, RoomUiViewsTest, ::testing::ValuesIn(kDevices),
+INSTANTIATE_TEST_SUITE_P(Devices, RoomUiViewsTest, ::testing::ValuesIn(kViewDevices),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // Mouse drags on a window as the desktop client gets them: strokes over the room swipe,
