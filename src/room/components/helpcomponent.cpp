@@ -7,19 +7,9 @@
 
 namespace vz {
 
-namespace {
-
-bool isPhone()
-{
-    const DeviceProperties *device = RoomContext::CurrentDeviceProperties();
-    return !device || device->IsPhone();
-}
-
-} // namespace
-
 HelpComponent::HelpComponent(QQuickItem *parent)
-    : UiItem(parent),
-      m_scaleFactor((isPhone() ? 0.12 : 0.15) * CommonUIStyles::Instance()->baseElementScale())
+    : UiItem(parent), m_scaleFactor((RoomContext::usesPhoneLayout() ? 0.12 : 0.15) *
+                                    CommonUIStyles::Instance()->baseElementScale())
 {}
 
 HelpComponent::~HelpComponent() = default;

@@ -9,19 +9,9 @@
 
 namespace vz {
 
-namespace {
-
-bool isPhone()
-{
-    const DeviceProperties *device = RoomContext::CurrentDeviceProperties();
-    return !device || device->IsPhone();
-}
-
-} // namespace
-
 IosWarningComponent::IosWarningComponent(QQuickItem *parent)
-    : UiItem(parent),
-      m_scaleFactor((isPhone() ? 0.1 : 0.12) * CommonUIStyles::Instance()->baseElementScale())
+    : UiItem(parent), m_scaleFactor((RoomContext::usesPhoneLayout() ? 0.1 : 0.12) *
+                                    CommonUIStyles::Instance()->baseElementScale())
 {}
 
 IosWarningComponent::~IosWarningComponent() = default;

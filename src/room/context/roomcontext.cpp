@@ -79,6 +79,12 @@ int RoomContext::CurrentStreamingWindowsCount()
     return CurrentPlayingVideosCount() + (CurrentPlayingAudiosCount() > 0 ? 1 : 0);
 }
 
+bool RoomContext::usesPhoneLayout()
+{
+    const DeviceProperties *device = CurrentDeviceProperties();
+    return !device || device->IsPhone();
+}
+
 int RoomContext::whiteboardIdToIndex(const QString &boardId)
 {
     if (boardId == Whiteboard_One())

@@ -150,6 +150,9 @@ public:
     // Windows of the video column: each video tile, and one list for all the
     // audio-only streams.
     static int CurrentStreamingWindowsCount();
+    // Whether the room lays itself out for a phone: true on a phone, and while
+    // no device profile is known yet.
+    static bool usesPhoneLayout();
     // 0 to 3 for the four board ids in order, -1 for anything else.
     static int whiteboardIdToIndex(const QString &boardId);
 

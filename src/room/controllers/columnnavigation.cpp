@@ -93,8 +93,7 @@ Window ColumnNavigation::windowId(const BaseLayoutWindow *w) const
 ColumnLayout::Facts ColumnNavigation::facts() const
 {
     ColumnLayout::Facts f;
-    const DeviceProperties *device = RoomContext::CurrentDeviceProperties();
-    f.isPhone = !device || device->IsPhone();
+    f.isPhone = RoomContext::usesPhoneLayout();
     f.screenWidth = m_room->screenWidth();
     f.streamingWindowsCount = RoomContext::CurrentStreamingWindowsCount();
     f.videosMinWidth = RoomContext::VideosMinWidth();

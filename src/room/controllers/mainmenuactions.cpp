@@ -251,8 +251,7 @@ void MainMenuActions::handleVerticalSwipe(const SwipeGestureEvent &event)
     MainMenuWindow *menu = m_room->mainMenuWindow();
     if (!menu)
         return;
-    const DeviceProperties *device = RoomContext::CurrentDeviceProperties();
-    const bool isPhone = !device || device->IsPhone();
+    const bool isPhone = RoomContext::usesPhoneLayout();
     const qreal threshold = swipeThreshold(isPhone, m_room->screenHeight(), menu->height());
     if (event.roomPosition().y() < threshold)
         return;
