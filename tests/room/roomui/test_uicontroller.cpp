@@ -234,8 +234,9 @@ TEST_F(UIControllerTest, KindsAgainstTheSlot)
             else
                 outcome = QStringLiteral("something else: ") + title();
             EXPECT_EQ(outcome, QString::fromLatin1(kind.outcomes[s]));
-            if (outcome == QLatin1String("new") || outcome == QLatin1String("replaced"))
+            if (outcome == QLatin1String("new") || outcome == QLatin1String("replaced")) {
                 EXPECT_EQ(title(), kind.title);
+            }
         }
     }
 }
