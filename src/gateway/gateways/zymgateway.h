@@ -16,7 +16,7 @@
 
 namespace vz {
 
-class BandwidthInfo;
+struct BandwidthInfo;
 class ChatCallbacks;
 class DocumentsCallbacks;
 class StreamingCallbacks;

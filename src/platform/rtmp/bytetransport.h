@@ -9,7 +9,7 @@ namespace vz::rtmp {
 // A duplex byte pipe under the RTMP protocol: a TCP socket, or an RTMPT tunnel
 // on either side. Signals are emitted from the event loop, never from inside
 // open(), write() or close(). After close() or failed() nothing more is
-// emitted. A transport is given up with release() after close(): a receiver
+// emitted. A transport is given up with dispose() after close(): a receiver
 // may drop its owner while a signal of the transport is being delivered.
 class ByteTransport : public QObject {
     Q_OBJECT
@@ -27,7 +27,7 @@ public:
     // The owner gives the transport up (after close()). By default it is deleted
     // from the event loop; a transport that still holds data its peer has not
     // collected may linger with whoever serves it until it is drained.
-    virtual void release() { deleteLater(); }
+    virtual void dispose() { deleteLater(); }
 
 Q_SIGNALS:
     void opened();

@@ -265,7 +265,7 @@ void RtmpServerSession::release()
         transport->disconnect(this);
         transport->close();
         transport->setParent(nullptr);
-        transport->release();
+        transport->dispose();
     }
 }
 

@@ -38,7 +38,7 @@ QByteArray RtmptServerTransport::takeOutput()
     return std::exchange(m_out, QByteArray());
 }
 
-void RtmptServerTransport::release()
+void RtmptServerTransport::dispose()
 {
     m_released = true;
     if (m_ended || !m_keeper || m_out.isEmpty()) {

@@ -35,7 +35,7 @@ public:
     void end(const QString &reason);
     // Given up by its session: the front keeps it until the client has
     // collected the rest (or went away), then deletes it.
-    void release() override;
+    void dispose() override;
     bool isReleased() const { return m_released; }
     // The front that serves the tunnel and keeps a released transport.
     void setKeeper(QObject *keeper) { m_keeper = keeper; }
