@@ -19,6 +19,7 @@
 #include "streaming/streamingcontroller.h"
 #include "streaming/streamingdevicesmanager.h"
 #include "support/offscreenview.h"
+#include "support/viewstyles.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -53,21 +54,13 @@ protected:
         profile.reset(d.phone ? static_cast<DeviceProperties *>(new PhoneProperties)
                               : static_cast<DeviceProperties *>(new TabletProperties));
         RoomContext::setCurrentDeviceProperties(profile.get());
-        // The application's start-up sizing from the shorter screen side.
-        const qreal m = std::min(d.size.width(), d.size.height());
-        CommonUIStyles *styles = CommonUIStyles::Instance();
-        styles->setBaseFontSize(std::ceil(m * profile->FontSizeFactor()));
-        styles->setBaseElementSpacing(std::ceil(m * profile->ElementSpacingFactor()));
-        styles->setBaseElementScale(std::ceil(m * profile->ElementScaleFactor()));
+        test::applyStartupStyles(*profile, d.size);
 
         ASSERT_TRUE(test::showWindow(window, d, QColor(0x59, 0x59, 0x5B)));
     }
     void TearDown() override
     {
-        CommonUIStyles *styles = CommonUIStyles::Instance();
-        styles->setBaseFontSize(CommonUIStyles::InitialFontSize);
-        styles->setBaseElementSpacing(CommonUIStyles::InitialElementSpacing);
-        styles->setBaseElementScale(CommonUIStyles::InitialElementScale);
+        test::resetStyles();
         RoomContext::setCurrentDeviceProperties(nullptr);
         StreamingDevicesManager::Instance()->setMicrophones({}, false);
         OverlayBaseComponent::forgetAllSources();
