@@ -38,6 +38,8 @@ ParticipantsListWindow::ParticipantsListWindow(QQuickItem *parent)
     : OverlayBaseComponent(parent), m_model(new ParticipantsListModel(this)),
       m_filter(new ParticipantsFilterModel(this))
 {
+    // Shown only while one of its two flags is set.
+    setVisible(false);
     m_filter->setSourceRows(m_model);
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(m_filter, signal, this, &ParticipantsListWindow::rowsChanged);
