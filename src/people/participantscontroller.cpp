@@ -129,8 +129,13 @@ void ParticipantsController::closeParticipantsList()
 
 void ParticipantsController::clearParticipantsList()
 {
-    if (ParticipantsListWindow *list = listWindow())
-        list->clearList();
+    ParticipantsListWindow *list = listWindow();
+    if (!list)
+        return;
+    // A partner selection still waiting to show would open over the next room.
+    if (list->isPrivateChatListPending())
+        list->closePrivateChatParticipantSelectionList();
+    list->clearList();
 }
 
 // --- hands and rooms ------------------------------------------------------------------------
