@@ -79,7 +79,13 @@ void RtmpServerSession::handleMessage(const RtmpMessage &m)
     QString error;
     std::optional<CommandMessage> c = CommandMessage::decode(m, m_limits.amf, &error);
     if (!c) {
-        fail(QStringLiteral("malformed command: ") + error);
+        // Before the connect nothing of the client is trusted; after it one
+        // undecodable body is dropped and the session goes on.
+        if (m_state != State::Accepted) {
+            fail(QStringLiteral("malformed command: ") + error);
+            return;
+        }
+        qCDebug(lcRtmp) << "session" << m_peer << "malformed command dropped:" << error;
         return;
     }
     if (m_state == State::AwaitingConnect) {
