@@ -129,7 +129,13 @@ void RtmpServerSession::handleCommand(const CommandMessage &c, quint32 streamId)
             Q_EMIT streamCreated(id);
             return;
         }
-        if (c.name == QLatin1String("deleteStream") || c.name == QLatin1String("closeStream"))
+        if (c.name == QLatin1String("deleteStream")) {
+            const double id = c.args.empty() ? 0 : c.args.front().toNumber();
+            if (id >= 1 && id < m_nextStreamId && id == double(quint32(id)))
+                Q_EMIT streamDeleted(quint32(id));
+            return;
+        }
+        if (c.name == QLatin1String("closeStream"))
             return;
     }
     IncomingCall call;
