@@ -4,6 +4,7 @@
 // own, started, bounded and stopped here.
 #include "../loopbackhelpers.h"
 #include "peerprocess.h"
+#include "platform/rtmp/flvtag.h"
 #include "platform/rtmp/netstream.h"
 #include "platform/rtmp/rtmpconnection.h"
 #include "support/flvfile.h"
@@ -179,3 +180,113 @@ TEST(StreamPeer, FfprobeReadsWhatOurClientPublishesIntoNginx)
     client.close();
     s.nginx.stop();
 }
+
+namespace {
+
+// One codec pair ffmpeg encodes live and publishes into nginx.
+struct CodecRow {
+    const char *name;
+    const char *host;
+    QStringList encode; // ffmpeg's arguments between the inputs and the output
+    int videoCodec;
+    int soundFormat;   // -1: no sound
+    bool codecHeaders; // AVC / AAC: a sequence header comes first
+};
+
+std::vector<CodecRow> codecRows()
+{
+    const QStringList flv1{"-c:v", "flv", "-g", "25"};
+    return {
+        {"H264Aac",
+         "127.0.131.6",
+         {"-c:v", "libx264", "-preset", "ultrafast", "-tune", "zerolatency", "-pix_fmt", "yuv420p",
+          "-g", "25", "-c:a", "aac", "-ar", "44100"},
+         7,
+         10,
+         true},
+        {"Speex16k", "127.0.131.7", flv1 + QStringList{"-c:a", "libspeex", "-ar", "16000"}, 2, 11,
+         false},
+        // A keyframe interval of at most the frame rate, else a late player
+        // waits long for its first picture.
+        {"ScreenVideo2", "127.0.131.8", {"-c:v", "flashsv2", "-g", "10", "-an"}, 6, -1, false},
+    };
+}
+
+class CodecPeer : public ::testing::TestWithParam<int> {};
+
+} // namespace
+
+TEST_P(CodecPeer, OurClientReceivesTheTagsWithTheirCodecIds)
+{
+    const CodecRow row = codecRows().at(GetParam());
+    NginxRtmp nginx;
+    const QString why = nginx.start(kPort, QString::fromLatin1(row.host));
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    const QString url = QStringLiteral("rtmp://%1:%2/live").arg(row.host).arg(kPort);
+    const QString size =
+        row.videoCodec == 6 ? QStringLiteral("800x600") : QStringLiteral("192x144");
+    const QString rate = row.videoCodec == 6 ? QStringLiteral("10") : QStringLiteral("25");
+    QStringList args{"-v",
+                     "error",
+                     "-re",
+                     "-f",
+                     "lavfi",
+                     "-i",
+                     QStringLiteral("testsrc=size=%1:rate=%2").arg(size, rate)};
+    if (row.soundFormat >= 0)
+        args << "-f"
+             << "lavfi"
+             << "-i"
+             << "sine=frequency=440:sample_rate=44100";
+    args << "-t"
+         << "20" << row.encode << "-f"
+         << "flv" << url + QStringLiteral("/codec");
+    PeerProcess ffmpeg;
+    ASSERT_TRUE(ffmpeg.start(PeerProcess::find(QStringLiteral("ffmpeg")), args));
+
+    RtmpConnection client;
+    ASSERT_TRUE(connectTo(client, url)) << nginx.errorLog().toStdString();
+    NetStream player(&client);
+    std::vector<QByteArray> audio, video;
+    QObject::connect(&player, &NetStream::audioReceived,
+                     [&](quint32, const QByteArray &b) { audio.push_back(b); });
+    QObject::connect(&player, &NetStream::videoReceived,
+                     [&](quint32, const QByteArray &b) { video.push_back(b); });
+    player.play(QStringLiteral("codec"));
+    const size_t wanted = 8;
+    ASSERT_TRUE(waitFor(
+        [&] { return video.size() >= wanted && (row.soundFormat < 0 || audio.size() >= wanted); },
+        20000))
+        << row.name << " " << video.size() << " " << audio.size() << ffmpeg.output().toStdString();
+    for (const QByteArray &b : video) {
+        const auto h = flv::readVideoTagHeader(b);
+        ASSERT_TRUE(h);
+        EXPECT_EQ(h->codecId, row.videoCodec);
+    }
+    for (const QByteArray &b : audio) {
+        const auto h = flv::readAudioTagHeader(b);
+        ASSERT_TRUE(h);
+        EXPECT_EQ(h->soundFormat, row.soundFormat);
+    }
+    if (row.codecHeaders) {
+        // The decoder's set-up comes first, even for a player that joined late.
+        EXPECT_EQ(flv::readVideoTagHeader(video.front())->avcPacketType, 0);
+        EXPECT_TRUE(flv::readVideoTagHeader(video.front())->isKeyFrame());
+        EXPECT_EQ(flv::readAudioTagHeader(audio.front())->aacPacketType, 0);
+    }
+    // A picture from the first video message on: it is a keyframe.
+    EXPECT_TRUE(flv::readVideoTagHeader(video.front())->isKeyFrame());
+    if (row.soundFormat == flv::audio::Speex) {
+        // Speex is always 16 kHz mono, whatever the rate bits say.
+        EXPECT_FALSE(flv::readAudioTagHeader(audio.front())->stereo);
+    }
+    player.close();
+    client.close();
+    ffmpeg.stop();
+    nginx.stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CodecPeer, ::testing::Range(0, int(codecRows().size())),
+                         [](const auto &info) {
+                             return std::string(codecRows().at(info.param).name);
+                         });
