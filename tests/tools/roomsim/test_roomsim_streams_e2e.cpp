@@ -236,18 +236,75 @@ TEST_P(RoomsimStreams, APublishedStreamReachesThePlayersByteIdentical)
                   .toString(),
               ana.broadcastId);
 
+    // A stream whose connection goes is removed too.
+    {
+        auto again = std::make_unique<NetStream>(&ana.connection);
+        again->publish(ana.broadcastId);
+        ASSERT_TRUE(waitFor([&] {
+            return carl.callbacksNamed(QStringLiteral("notifyNewStreamInRoom")).size() == 1;
+        }));
+        ana.connection.close();
+        ASSERT_TRUE(waitFor([&] {
+            return carl.callbacksNamed(QStringLiteral("notifyStreamRemovedFromRoom")).size() == 2;
+        })) << dump(roomsim.journal());
+    }
+
     // The journal: the publish, the plays with their flags, the second
     // description of Ana and the end of her stream; her connection never closed.
     const auto publishes = roomsim.journal(QStringLiteral("publish"));
-    ASSERT_EQ(publishes.size(), 1) << dump(roomsim.journal());
+    ASSERT_EQ(publishes.size(), 2) << dump(roomsim.journal());
     EXPECT_EQ(publishes[0].value("name").toString(), ana.broadcastId);
     const int anaNumber = publishes[0].value("client").toInt();
-    EXPECT_EQ(roomsim.journal(QStringLiteral("streamInfo"), anaNumber).size(), 2);
+    EXPECT_EQ(roomsim.journal(QStringLiteral("streamInfo"), anaNumber).size(), 3);
     EXPECT_GE(roomsim.journal(QStringLiteral("play")).size(), 3);
     const auto closes = roomsim.journal(QStringLiteral("streamClose"), anaNumber);
-    ASSERT_EQ(closes.size(), 1);
+    ASSERT_EQ(closes.size(), 2);
     EXPECT_EQ(closes[0].value("mode").toString(), "publish");
-    EXPECT_TRUE(roomsim.journal(QStringLiteral("close"), anaNumber).isEmpty());
+    // Her connection stayed through the bad messages: it ended when she closed it.
+    const auto ends = roomsim.journal(QStringLiteral("close"), anaNumber);
+    ASSERT_EQ(ends.size(), 1);
+    EXPECT_GT(ends[0].value("t").toDouble(), closes[0].value("t").toDouble());
+}
+
+TEST(RoomsimStreamsDeclared, APushedSharedDesktopIsAnnouncedWithItsDeclaredRecord)
+{
+    RoomsimFixture roomsim(QStringLiteral("127.0.131.10"));
+    const QJsonObject desk{
+        {"streamPublishedName", "desk"}, {"hasAudio", false},
+        {"hasDesktopSharing", true},     {"desktopSharingWhiteboardId", "_whiteboard"},
+        {"desktopSharingWidth", 800},    {"desktopSharingHeight", 600}};
+    roomsim.setRooms(QJsonObject{
+        {"rooms", QJsonArray{QJsonObject{
+                      {"name", "desk"}, {"eventKey", "desk"}, {"streams", QJsonArray{desk}}}}}});
+    roomsim.setPorts(0, 0, 0);
+    ASSERT_TRUE(roomsim.start()) << roomsim.why().toStdString();
+    Participant ben(roomsim, false, QStringLiteral("Ben"));
+    ASSERT_TRUE(waitFor([&] { return ben.entered(); }));
+
+    // A plain player (no parameter map) pushes the declared name, as ffmpeg would.
+    RtmpConnection pusher;
+    pusher.connectTo(QStringLiteral("rtmp://%1:%2/%3")
+                         .arg(roomsim.host())
+                         .arg(roomsim.rtmpPort())
+                         .arg(roomsim.roomPath()),
+                     {});
+    ASSERT_TRUE(waitFor([&] { return pusher.isConnected(); }));
+    NetStream stream(&pusher);
+    stream.publish(QStringLiteral("desk"));
+    ASSERT_TRUE(waitFor([&] {
+        return !ben.callbacksNamed(QStringLiteral("notifyNewStreamInRoom")).empty();
+    })) << dump(roomsim.journal());
+    QJsonObject announced =
+        ben.callbacksNamed(QStringLiteral("notifyNewStreamInRoom"))[0].toArray().at(0).toObject();
+    EXPECT_EQ(announced.take("streamUser").toObject().value("completeUserName").toString(), "desk");
+    QJsonObject expected = desk;
+    expected.insert("hasVideo", true);
+    EXPECT_EQ(announced, expected);
+
+    pusher.close();
+    ASSERT_TRUE(waitFor([&] {
+        return !ben.callbacksNamed(QStringLiteral("notifyStreamRemovedFromRoom")).empty();
+    }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, RoomsimStreams, ::testing::Bool(),
