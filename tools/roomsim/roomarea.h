@@ -47,6 +47,20 @@ public:
     virtual void entered(SimClient &client) { Q_UNUSED(client) }
     // A client that had entered is gone; the others have been told.
     virtual void left(SimClient &client) { Q_UNUSED(client) }
+    // Any connection to the room is gone, a plain player too (after left()).
+    virtual void gone(SimClient &client) { Q_UNUSED(client) }
+    // Media, data and user control messages of any connection to the room, and
+    // the message streams it deleted.
+    virtual void streamMessage(SimClient &client, const rtmp::RtmpMessage &message)
+    {
+        Q_UNUSED(client)
+        Q_UNUSED(message)
+    }
+    virtual void streamDeleted(SimClient &client, quint32 streamId)
+    {
+        Q_UNUSED(client)
+        Q_UNUSED(streamId)
+    }
 
 protected:
     void addCall(const QString &method, Handler handler)
