@@ -6,6 +6,7 @@ import QtQuick
 import Vantrelzym.Chat as Chat
 import Vantrelzym.Commons as C
 import Vantrelzym.People as People
+import Vantrelzym.People.Skins as PeopleSkins
 import Vantrelzym.Platform.I18n
 import Vantrelzym.Room.Components as T
 import Vantrelzym.Streaming as Streaming
@@ -242,7 +243,7 @@ T.RoomComponent {
         visible: false
     }
 
-    People.PollVotingWindow {
+    PeopleSkins.PollVotingWindow {
         objectName: "pollVotingWindow"
         anchors.fill: parent
         visible: false
