@@ -232,13 +232,13 @@ T.RoomComponent {
         visible: false
     }
 
-    People.ParticipantsListWindow {
+    PeopleSkins.ParticipantsListWindow {
         objectName: "participantsListWindow"
         anchors.fill: parent
         visible: false
     }
 
-    People.PermissionsOptionsComponent {
+    PeopleSkins.PermissionsOptionsComponent {
         objectName: "permissionSettings"
         visible: false
     }
