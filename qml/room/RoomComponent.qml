@@ -243,7 +243,7 @@ T.RoomComponent {
         visible: false
     }
 
-    People.PollVotingWindow {
+    PeopleSkins.PollVotingWindow {
         objectName: "pollVotingWindow"
         anchors.fill: parent
         visible: false
