@@ -26,7 +26,7 @@ T.VideoMenuComponent {
             id: area
             objectName: quadrant.areaName
             width: parent.width
-            height: Math.max(0, parent.height - quadrant.fontSize * 1.4)
+            height: parent.height * 0.78
 
             Image {
                 objectName: quadrant.pictureName
