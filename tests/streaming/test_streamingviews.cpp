@@ -18,6 +18,7 @@
 #include "streaming/streamingcontroller.h"
 #include "streaming/streamingdevicesmanager.h"
 #include "streaming/streammingwindow.h"
+#include "streaming/testpatternvideoview.h"
 #include "streaming/videobroadcastcomponent.h"
 #include "streaming/videobroadcastwindow.h"
 #include "streaming/videomenucomponent.h"
@@ -27,10 +28,12 @@
 
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 using namespace vz;
@@ -108,7 +111,17 @@ protected:
         return tile;
     }
 
-    QImage grab(const QString &what) { return test::grabWindow(vt, window, what, GetParam()); }
+    // Shaders draw the masks only through the RHI (the Xvfb run); the software renderer's
+    // images are kept apart.
+    bool masked() const
+    {
+        return window.rendererInterface()->graphicsApi() != QSGRendererInterface::Software;
+    }
+    QImage grab(const QString &what)
+    {
+        return test::grabWindow(vt, window, masked() ? what : what + QStringLiteral("-software"),
+                                GetParam());
+    }
 
     // Every grid tile lies inside the video window and no two overlap.
     void expectGridFits()
@@ -170,7 +183,23 @@ TEST_P(StreamingViewsTest, VideoWindowGridInBothStates)
             EXPECT_EQ(tile->size(), maximum) << tile->objectName().toStdString();
         if (n <= 5)
             expectGridFits();
-        grab(QStringLiteral("videowindow-%1").arg(n));
+        const QImage image = grab(QStringLiteral("videowindow-%1").arg(n));
+        if (n == 1) {
+            // The video's top corners are cut by the mask; inside, the test pattern shows.
+            auto *tile =
+                qobject_cast<VideoBroadcastWindow *>(controller->visibleStreamingWindows()[0]);
+            const QRectF holder = sceneRect(tile->broadcastComponent()->videoHolder());
+            const QColor bar = TestPatternVideoView::barColours().first();
+            const int r = int(std::ceil(CommonUIStyles::Instance()->BaseContainerRadius() * 0.5));
+            const QPoint inside = (holder.topLeft() + QPointF(r + 2, r + 2)).toPoint();
+            const QPoint corner = (holder.topLeft() + QPointF(0.5, 0.5)).toPoint();
+            EXPECT_LT(test::colourDistance(image.pixelColor(inside), bar), 24);
+            if (masked() && r >= 2) {
+                EXPECT_GT(test::colourDistance(image.pixelColor(corner), bar), 60);
+            } else {
+                EXPECT_LT(test::colourDistance(image.pixelColor(corner), bar), 24);
+            }
+        }
 
         video->dispatchEvent(StreammingWindow::EVENT_MINIMIZE);
         settle();
