@@ -6,11 +6,6 @@
 #include "platform/ui/viewfactory.h"
 #include "streamingdevicesmanager.h"
 
-#include <QLoggingCategory>
-#include <QQmlEngine>
-
-Q_LOGGING_CATEGORY(lcAudioList, "vz.streaming.audiolist")
-
 namespace vz {
 
 AudioSubscribrersWindow::AudioSubscribrersWindow(QQuickItem *parent)
@@ -34,17 +29,8 @@ QQuickItem *AudioSubscribrersWindow::holder() const
 
 AudioSubscriberItem *AudioSubscribrersWindow::makeItem(QQuickItem *holder)
 {
-    if (QQmlEngine *engine = qmlEngine(this)) {
-        auto *made = ViewFactory::forEngine(engine)->create<AudioSubscriberItem>(
-            SKINS_URI, QStringLiteral("AudioSubscriberItem"), {}, holder);
-        if (made)
-            return made;
-        qCWarning(lcAudioList) << "row skin missing:"
-                               << ViewFactory::forEngine(engine)->errorString();
-    }
-    auto *row = new AudioSubscriberItem(holder);
-    row->completeBare();
-    return row;
+    return ViewFactory::createSkinnedOrBare<AudioSubscriberItem>(
+        this, SKINS_URI, QStringLiteral("AudioSubscriberItem"), {}, holder);
 }
 
 QList<AudioSubscriberItem *> AudioSubscribrersWindow::items() const

@@ -133,17 +133,7 @@ qreal StreamingController::VideoHeight() const
 
 template <class T> T *StreamingController::makeView(const QString &type)
 {
-    T *view = nullptr;
-    if (QQmlEngine *engine = qmlEngine(room)) {
-        view = ViewFactory::forEngine(engine)->create<T>(SKINS_URI, type);
-        if (!view)
-            qCWarning(lcStreaming)
-                << type << "skin missing:" << ViewFactory::forEngine(engine)->errorString();
-    }
-    if (!view) {
-        view = new T;
-        view->completeBare();
-    }
+    T *view = ViewFactory::createSkinnedOrBare<T>(room, SKINS_URI, type);
     view->setParent(this);
     return view;
 }

@@ -8,11 +8,6 @@
 #include "togglecameraevent.h"
 #include "videomenucomponent.h"
 
-#include <QLoggingCategory>
-#include <QQmlEngine>
-
-Q_LOGGING_CATEGORY(lcTileBody, "vz.streaming.tile")
-
 namespace vz {
 
 namespace {
@@ -131,36 +126,20 @@ void VideoBroadcastComponent::setAudioMutedByClient(const bool &muted)
 
 VideoMenuComponent *VideoBroadcastComponent::makeMenu()
 {
-    if (QQmlEngine *engine = qmlEngine(this)) {
-        const QVariantMap initial{
-            {QStringLiteral("audioMutedByClient"), AudioMutedByClient()},
-            {QStringLiteral("videoMutedByClient"), VideoMutedByClient()},
-            {QStringLiteral("showingCamera"), ShowingCamera()},
-            {QStringLiteral("showConfigButton"), ShowConfigButton()},
-            {QStringLiteral("broadcastMode"), BroadcastMode()},
-            {QStringLiteral("allowChangeCamera"), AllowChangeCamera()},
-            {QStringLiteral("opacity"), 0.0},
-            {QStringLiteral("width"), width()},
-            {QStringLiteral("height"), height()},
-        };
-        auto *made = ViewFactory::forEngine(engine)->create<VideoMenuComponent>(
-            SKINS_URI, QStringLiteral("VideoMenuComponent"), initial, this);
-        if (made)
-            return made;
-        qCWarning(lcTileBody) << "menu skin missing:"
-                              << ViewFactory::forEngine(engine)->errorString();
-    }
-    auto *menu = new VideoMenuComponent(this);
-    menu->setAudioMutedByClient(AudioMutedByClient());
-    menu->setVideoMutedByClient(VideoMutedByClient());
-    menu->setShowingCamera(ShowingCamera());
-    menu->setShowConfigButton(ShowConfigButton());
-    menu->setBroadcastMode(BroadcastMode());
-    menu->setAllowChangeCamera(AllowChangeCamera());
-    menu->setOpacity(0);
-    menu->setSize(size());
-    menu->completeBare();
-    return menu;
+    // The flags in the order the menu takes them; it starts transparent and covers the body.
+    const QVariantMap initial{
+        {QStringLiteral("audioMutedByClient"), AudioMutedByClient()},
+        {QStringLiteral("videoMutedByClient"), VideoMutedByClient()},
+        {QStringLiteral("showingCamera"), ShowingCamera()},
+        {QStringLiteral("showConfigButton"), ShowConfigButton()},
+        {QStringLiteral("broadcastMode"), BroadcastMode()},
+        {QStringLiteral("allowChangeCamera"), AllowChangeCamera()},
+        {QStringLiteral("opacity"), 0.0},
+        {QStringLiteral("width"), width()},
+        {QStringLiteral("height"), height()},
+    };
+    return ViewFactory::createSkinnedOrBare<VideoMenuComponent>(
+        this, SKINS_URI, QStringLiteral("VideoMenuComponent"), initial, this);
 }
 
 void VideoBroadcastComponent::showMenu()
