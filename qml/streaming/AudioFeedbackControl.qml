@@ -24,7 +24,6 @@ T.AudioFeedbackControl {
         id: feedbackRect
         objectName: "feedbackRect"
         readonly property real level: Math.max(0, Math.min(100, control.activity)) / 100
-        x: control.tall ? 0 : 0
         y: control.tall ? control.height - height : (control.height - height) / 2
         width: control.tall ? control.width : control.width * level
         height: control.tall ? control.height * level : control.height * 0.5

@@ -48,7 +48,7 @@ StreammingWindow *StreamingController::videoWindow() const
 
 bool StreamingController::hasTiles() const
 {
-    return RoomContext::CurrentPlayingVideosCount() > 0;
+    return !visibleStreamingWindows().isEmpty();
 }
 
 void StreamingController::initialize(bool isPhone)

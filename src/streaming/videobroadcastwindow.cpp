@@ -1,6 +1,7 @@
 #include "videobroadcastwindow.h"
 
 #include "mutestreamevent.h"
+#include "streamingcontroller.h"
 #include "videobroadcastcomponent.h"
 
 namespace vz {
@@ -39,7 +40,7 @@ void VideoBroadcastWindow::partsReady()
 
 void VideoBroadcastWindow::setStreamName(const QString &name)
 {
-    setObjectName(name + VIDEONAMESUFIX);
+    setObjectName(name + StreamingController::VIDEONAMESUFIX);
     if (m_body)
         m_body->setStreamName(name);
 }

@@ -27,7 +27,6 @@ class VideoBroadcastWindow : public BaseWindowControl {
                    MicActivityLevelChanged)
 
 public:
-    static inline const QString VIDEONAMESUFIX = QStringLiteral("-Video");
     static inline const QString SKINS_URI = QStringLiteral("Vantrelzym.Streaming.Skins");
 
     explicit VideoBroadcastWindow(QQuickItem *parent = nullptr);

@@ -76,7 +76,7 @@ VideoBroadcastWindow *StreamingRoomTest::addOwn(const QString &name)
 void StreamingRoomTest::removeVideo(const QString &name)
 {
     RoomContext::setCurrentPlayingVideosCount(RoomContext::CurrentPlayingVideosCount() - 1);
-    controller->deleteStreamingWindowFromUI(name + VideoBroadcastWindow::VIDEONAMESUFIX);
+    controller->deleteStreamingWindowFromUI(name + StreamingController::VIDEONAMESUFIX);
     controller->restoreAudioSubscribersWindow();
 }
 
@@ -94,7 +94,7 @@ QStringList StreamingRoomTest::names(const QQuickItem *group)
         if (name == QLatin1String("audioSubscribersWindow"))
             name = QStringLiteral("L");
         else
-            name.chop(VideoBroadcastWindow::VIDEONAMESUFIX.size());
+            name.chop(StreamingController::VIDEONAMESUFIX.size());
         shown << name;
     }
     return shown;

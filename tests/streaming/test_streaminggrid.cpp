@@ -378,6 +378,23 @@ TEST_F(StreamingResizeTest, MinimiseSwitchesAtEachFadeOutEndAndClosesTheMenus)
     }
 }
 
+TEST_F(StreamingResizeTest, InitializeBringsTheGridToTheDevicesState)
+{
+    // The grid holds only the audio-only list: a tablet's layout shrinks it too.
+    controller->addNewAudioSubscriber(QStringLiteral("x"), QStringLiteral("Xavier"));
+    AudioSubscribrersWindow *list = controller->audioSubscribersWindow();
+    list->setSize(maximum());
+    controller->initialize(false);
+    EXPECT_EQ(video->skinState(), "vertical");
+    vt.advance(600);
+    EXPECT_EQ(list->size(), minimum());
+    EXPECT_DOUBLE_EQ(list->opacity(), 1);
+    controller->initialize(true);
+    vt.advance(600);
+    EXPECT_EQ(video->skinState(), "horizontal");
+    EXPECT_EQ(list->size(), maximum());
+}
+
 TEST_F(StreamingResizeTest, AnEmptyGridOnlySwitchesAndARemovedTileGetsNoMoreCallbacks)
 {
     video->dispatchEvent(StreammingWindow::EVENT_MINIMIZE);

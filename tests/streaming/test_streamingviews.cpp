@@ -94,7 +94,7 @@ protected:
         VideoBroadcastWindow *tile = controller->makeVideoBroadcastWindow();
         tile->setStreamName(name);
         tile->setPublisherName(publisher);
-        tile->setVideoView(controller->makeVideoView(name + VideoBroadcastWindow::VIDEONAMESUFIX));
+        tile->setVideoView(controller->makeVideoView(name + StreamingController::VIDEONAMESUFIX));
         tile->setSize(QSizeF(controller->VideoWidth() + 2 * padding(),
                              controller->VideoHeight() + 2 * padding()));
         if (own) {
