@@ -254,6 +254,23 @@ TEST_F(StreamingGridTest, TheListIsMadeInTheGridBelowSixVideoTilesAndFoldedFromS
     EXPECT_EQ(names(g2), (QStringList{"d", "e", "L"}));
 }
 
+TEST_F(StreamingGridTest, FoldingShowsTheMenuMeterForAnAudioOnlyOwnBroadcast)
+{
+    // The room only asks whether the own stream exists; with no own tile it carries no video.
+    static char marker;
+    RoomContext::setCurrentBroadcastStream(std::shared_ptr<rtmp::NetStream>(
+        reinterpret_cast<rtmp::NetStream *>(&marker), [](rtmp::NetStream *) {}));
+    run("+a +b +c +d +e ~x");
+    EXPECT_FALSE(menu->audioFeedbackShown());
+    run("+f");
+    EXPECT_TRUE(controller->audioSubscribersWindowMinimized());
+    EXPECT_TRUE(menu->audioFeedbackShown()) << "the own audio-only broadcast's meter";
+    run("-a");
+    EXPECT_FALSE(controller->audioSubscribersWindowMinimized());
+    EXPECT_FALSE(menu->audioFeedbackShown());
+    RoomContext::setCurrentBroadcastStream(nullptr);
+}
+
 TEST_F(StreamingGridTest, PublisherRowGoesOnTopWithItsOwnMeter)
 {
     controller->addNewAudioSubscriber(QStringLiteral("x"), QStringLiteral("Xavier"));
