@@ -20,6 +20,7 @@
 #include "room/storage/appstoragemanager.h"
 #include "shell/join/qstringprinter.h"
 #include "streaming/streamingcontroller.h"
+#include "streaming/streammingwindow.h"
 
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -459,6 +460,18 @@ TEST_F(UIControllerTest, SwipesAreConsumedWhileTheMenuOrAPopUpShows)
     SwipeGestureEvent fromStrip(1, 0, QPointF(10, 300));
     left->dispatchEvent(fromStrip);
     EXPECT_EQ(room->centerWindow(), video);
+}
+
+// Phone or tablet has one answer, the room's: with no device profile yet the video window
+// takes the phone's look like the rest of the room.
+TEST_F(UIControllerTest, WithoutADeviceProfileTheVideoWindowTakesThePhoneLook)
+{
+    ui->initializeRoomLayout();
+    EXPECT_EQ(video->skinState(), StreammingWindow::STATE_VERTICAL) << "the tablet's look";
+    RoomContext::setCurrentDeviceProperties(nullptr);
+    ASSERT_TRUE(RoomContext::usesPhoneLayout());
+    ui->initializeRoomLayout();
+    EXPECT_EQ(video->skinState(), StreammingWindow::STATE_HORIZONTAL);
 }
 
 TEST_F(UIControllerTest, KeepsTheDeviceAwakeUntilTheRoomIsLeft)
