@@ -4,6 +4,8 @@
 #include "shell/join/localechain.h"
 #include "shell/join/webaddress.h"
 
+#include <QLoggingCategory>
+
 #include <gtest/gtest.h>
 
 using vz::LocaleChain;
@@ -16,10 +18,10 @@ TEST(LocaleChain, RoomLanguageGivesItsLocaleThenEnglish)
         QStringList chain;
     } cases[] = {
         {"es-AR", {"es_AR", "en_US"}},
-        {"pt-BR", {"pt_BR", "en_US"}},
+        {"pt-BR", {"pt_PT", "en_US"}}, // the shipped locale the room takes too
         {"pt_PT", {"pt_PT", "en_US"}},
-        {"zh-Hant-TW", {"zh_Hant-TW", "en_US"}}, // only the first "-" becomes "_"
-        {"fr", {"fr", "en_US"}},
+        {"zh-Hant-TW", {"en_US"}},
+        {"fr", {"en_US"}},
         {"en-US", {"en_US"}},
         {"", {"en_US"}},
         {"  ", {"en_US"}},
@@ -43,6 +45,35 @@ TEST(WebAddress, OnlyHttpAndHttpsAddressesWithAHostAreLoaded)
         EXPECT_FALSE(WebAddress::isHttp(QString::fromLatin1(bad))) << bad;
 }
 
+namespace {
+QStringList *g_lines = nullptr;
+void keepLine(QtMsgType, const QMessageLogContext &context, const QString &message)
+{
+    if (g_lines)
+        *g_lines << QString::fromLatin1(context.category) + QLatin1Char(' ') + message;
+}
+} // namespace
+
+// An address dropped by the rule leaves one debug line, which does not hold the address.
+TEST(WebAddress, ADroppedAddressLeavesADebugLineWithoutTheAddress)
+{
+    QStringList lines;
+    g_lines = &lines;
+    QLoggingCategory::setFilterRules(QStringLiteral("vz.shell.address.debug=true"));
+    const QtMessageHandler previous = qInstallMessageHandler(keepLine);
+    EXPECT_EQ(WebAddress::httpOrEmpty(QStringLiteral("https://cdn.example/logo.png")),
+              QStringLiteral("https://cdn.example/logo.png"));
+    EXPECT_EQ(WebAddress::httpOrEmpty(QString()), QString());
+    EXPECT_TRUE(lines.isEmpty()) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(WebAddress::httpOrEmpty(QStringLiteral("file:///secret-token-123")), QString());
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+    g_lines = nullptr;
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("vz.shell.address "))) << lines[0].toStdString();
+    EXPECT_FALSE(lines[0].contains(QStringLiteral("secret-token-123")));
+}
+
 TEST(GlobalJoinTexts, RoomLanguageWithoutABundleStillShowsTexts)
 {
     vz::GlobalJoinTexts texts;
@@ -57,8 +88,8 @@ TEST(GlobalJoinTexts, RoomLanguageWithoutABundleStillShowsTexts)
     ASSERT_TRUE(texts.text(key).has_value());
     EXPECT_NE(*texts.text(key), *english);
 
-    // No bundle for pt_BR, and none for an unusable language: English shows.
-    for (const char *language : {"pt-BR", "", "../x"}) {
+    // No bundle for French, and none for an unusable language: English shows.
+    for (const char *language : {"fr-FR", "", "../x"}) {
         texts.setLocaleChain(LocaleChain::forRoomLanguage(QString::fromLatin1(language)));
         EXPECT_EQ(texts.text(key), english) << language;
     }
