@@ -4,6 +4,7 @@
 #include "shell/app/launcharguments.h"
 #include "shell/app/roomcomponentshellroom.h"
 #include "shell/app/singleinstance.h"
+#include "shell/commons/appfont.h"
 #include "shell/context/appcontext.h"
 #include "shell/context/settings.h"
 
@@ -35,6 +36,7 @@ int main(int argc, char **argv)
     }
 
     QGuiApplication app(argc, argv);
+    vz::AppFont::install();
     for (const QString &problem : arguments.problems)
         qCWarning(lcStart).noquote() << problem;
     vz::AppContext::applySettings(arguments.settings);
