@@ -8,6 +8,7 @@
 #include "gateway/gateways/zymgateway.h"
 #include "platform/rtmp/netstatusevent.h"
 #include "platform/time/virtualtime.h"
+#include "support/logcapture.h"
 
 #include <QLoggingCategory>
 #include <QStringList>
@@ -559,21 +560,10 @@ TEST(ZymGatewayCalls, AnswerOfAReplacedConnectionIsIgnored)
 
 // --- the debug log -------------------------------------------------------------
 
-namespace {
-QStringList *g_captured = nullptr;
-void capture(QtMsgType, const QMessageLogContext &, const QString &message)
-{
-    if (g_captured)
-        *g_captured << message;
-}
-} // namespace
-
 TEST(ZymGatewayLog, KeepsStatusCodesAndNoSecrets)
 {
     QStringList captured;
-    g_captured = &captured;
-    QLoggingCategory::setFilterRules(QStringLiteral("vz.gateway.debug=true"));
-    const QtMessageHandler previous = qInstallMessageHandler(capture);
+    auto log = std::make_unique<test::LogCapture>(QStringLiteral("vz.gateway.debug=true"));
 
     Harness h;
     h.params = std::make_shared<ConnectionParameters>(
@@ -594,9 +584,8 @@ TEST(ZymGatewayLog, KeepsStatusCodesAndNoSecrets)
         {{QStringLiteral("parameters"), QStringLiteral("SECRET-SESSION")}});
     h.gateway.close();
 
-    qInstallMessageHandler(previous);
-    QLoggingCategory::setFilterRules(QString());
-    g_captured = nullptr;
+    captured = log->messages();
+    log.reset();
 
     EXPECT_TRUE(captured.contains("Net Status: NetConnection.Connect.Success"))
         << captured.join('\n').toStdString();

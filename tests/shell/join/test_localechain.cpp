@@ -3,8 +3,7 @@
 #include "shell/join/globaljointexts.h"
 #include "shell/join/localechain.h"
 #include "shell/join/webaddress.h"
-
-#include <QLoggingCategory>
+#include "support/logcapture.h"
 
 #include <gtest/gtest.h>
 
@@ -45,30 +44,19 @@ TEST(WebAddress, OnlyHttpAndHttpsAddressesWithAHostAreLoaded)
         EXPECT_FALSE(WebAddress::isHttp(QString::fromLatin1(bad))) << bad;
 }
 
-namespace {
-QStringList *g_lines = nullptr;
-void keepLine(QtMsgType, const QMessageLogContext &context, const QString &message)
-{
-    if (g_lines)
-        *g_lines << QString::fromLatin1(context.category) + QLatin1Char(' ') + message;
-}
-} // namespace
-
 // An address dropped by the rule leaves one debug line, which does not hold the address.
 TEST(WebAddress, ADroppedAddressLeavesADebugLineWithoutTheAddress)
 {
     QStringList lines;
-    g_lines = &lines;
-    QLoggingCategory::setFilterRules(QStringLiteral("vz.shell.address.debug=true"));
-    const QtMessageHandler previous = qInstallMessageHandler(keepLine);
-    EXPECT_EQ(WebAddress::httpOrEmpty(QStringLiteral("https://cdn.example/logo.png")),
-              QStringLiteral("https://cdn.example/logo.png"));
-    EXPECT_EQ(WebAddress::httpOrEmpty(QString()), QString());
-    EXPECT_TRUE(lines.isEmpty()) << lines.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(WebAddress::httpOrEmpty(QStringLiteral("file:///secret-token-123")), QString());
-    qInstallMessageHandler(previous);
-    QLoggingCategory::setFilterRules(QString());
-    g_lines = nullptr;
+    {
+        vz::test::LogCapture log(QStringLiteral("vz.shell.address.debug=true"));
+        EXPECT_EQ(WebAddress::httpOrEmpty(QStringLiteral("https://cdn.example/logo.png")),
+                  QStringLiteral("https://cdn.example/logo.png"));
+        EXPECT_EQ(WebAddress::httpOrEmpty(QString()), QString());
+        EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(WebAddress::httpOrEmpty(QStringLiteral("file:///secret-token-123")), QString());
+        lines = log.lines();
+    }
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("vz.shell.address "))) << lines[0].toStdString();
     EXPECT_FALSE(lines[0].contains(QStringLiteral("secret-token-123")));
