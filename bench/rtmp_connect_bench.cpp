@@ -8,7 +8,10 @@
 // for reasons other than the protocol (ffprobe's process start, our object
 // set-up). Our client is also timed in-process, connectTo() to the
 // Connect.Success event. The ratio printed at the end is ffprobe's median
-// over ours (above 1: ours is faster).
+// over ours (above 1: ours is faster); then each figure in loopback round trips.
+// The proxy acknowledges nginx at once, as our transport does: nginx's RTMP
+// module writes its small messages without TCP_NODELAY, so a delayed
+// acknowledgement held each next one back by 40 ms.
 #include "../tests/platform/rtmp/peer/peerprocess.h"
 #include "platform/rtmp/netstatusevent.h"
 #include "platform/rtmp/rtmpconnection.h"
@@ -19,6 +22,12 @@
 #include <QTcpSocket>
 
 #include <benchmark/benchmark.h>
+
+#ifdef Q_OS_LINUX
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -41,6 +50,19 @@ bool spin(const std::function<bool()> &done, int timeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     }
     return true;
+}
+
+// Sends a delayed acknowledgement now (Linux), as our transport does after each read: the
+// proxy must not hold nginx's next small message back for 40 ms on its own account.
+void acknowledgeAtOnce(QTcpSocket *socket)
+{
+#ifdef Q_OS_LINUX
+    const int one = 1;
+    if (socket->socketDescriptor() >= 0)
+        ::setsockopt(int(socket->socketDescriptor()), IPPROTO_TCP, TCP_QUICKACK, &one, sizeof one);
+#else
+    Q_UNUSED(socket);
+#endif
 }
 
 // Forwards 127.0.0.1:port() to the target and times each connection.
@@ -81,6 +103,7 @@ private:
             connect(upstream, &QTcpSocket::readyRead, upstream,
                     [this, client, upstream, seen, done, clock]() {
                         const QByteArray b = upstream->readAll();
+                        acknowledgeAtOnce(upstream);
                         client->write(b);
                         if (*done)
                             return;
@@ -187,6 +210,42 @@ BENCHMARK(BM_OurClientConnect)
     ->Iterations(100);
 BENCHMARK(BM_FfprobeConnect)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(30);
 
+// The loopback round trip in this process: one byte to an echoing socket and back, both
+// without Nagle, through the same event loop our client runs on; the median of 200.
+double loopbackRoundTrip()
+{
+    QTcpServer echo;
+    echo.listen(QHostAddress::LocalHost, 0);
+    QTcpSocket client;
+    QTcpSocket *server = nullptr;
+    client.connectToHost(QStringLiteral("127.0.0.1"), echo.serverPort());
+    if (!spin(
+            [&] {
+                return (server = echo.nextPendingConnection()) != nullptr ||
+                       echo.hasPendingConnections();
+            },
+            5000) ||
+        !spin([&] { return client.state() == QAbstractSocket::ConnectedState; }, 5000))
+        return 0;
+    if (!server)
+        server = echo.nextPendingConnection();
+    client.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    server->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    QObject::connect(server, &QTcpSocket::readyRead, server,
+                     [server] { server->write(server->readAll()); });
+    std::vector<double> trips;
+    for (int i = 0; i < 200; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        client.write("p", 1);
+        if (!spin([&] { return client.bytesAvailable() > 0; }, 1000))
+            break;
+        client.readAll();
+        trips.push_back(double(clock.nsecsElapsed()) / 1e9);
+    }
+    return median(trips);
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -221,6 +280,12 @@ int main(int argc, char **argv)
                 median(setup.ourInProcess) * 1e6);
     if (ours > 0)
         std::printf("ratio ffprobe / ours: %.2f (goal: >= 1)\n", theirs / ours);
+    const double rtt = loopbackRoundTrip();
+    if (rtt > 0) {
+        std::printf("loopback round trip (median): %.0f us; in round trips: ours straight %.1f, "
+                    "ours through the proxy %.1f, ffprobe through the proxy %.1f\n",
+                    rtt * 1e6, median(setup.ourInProcess) / rtt, ours / rtt, theirs / rtt);
+    }
     setup.proxy.reset();
     setup.nginx.stop();
     return 0;

@@ -40,6 +40,8 @@ T.ConnectingComponent {
                 to: 360
                 duration: C.CommonUIStyles.ReallySlowAnimationDuration
                 loops: Animation.Infinite
+                // Endless: it turns only while the image shows, or it ticks frames at rest.
+                running: connectingLoading.visible
             }
         }
     }

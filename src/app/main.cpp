@@ -4,9 +4,11 @@
 #include "shell/app/launcharguments.h"
 #include "shell/app/roomcomponentshellroom.h"
 #include "shell/app/singleinstance.h"
+#include "shell/commons/appfont.h"
 #include "shell/context/appcontext.h"
 #include "shell/context/settings.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QQmlApplicationEngine>
@@ -17,19 +19,28 @@ Q_LOGGING_CATEGORY(lcStart, "vz.start")
 
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("VantrelZym"));
-    QGuiApplication::setOrganizationName(QStringLiteral("VantrelZym"));
+    QCoreApplication::setApplicationName(QStringLiteral("VantrelZym"));
+    QCoreApplication::setOrganizationName(QStringLiteral("VantrelZym"));
+    // The runtime directory holds the single-instance socket; set up once, quietly.
+    vz::SingleInstance::prepareRuntimeDirectory();
 
-    const vz::Settings::Arguments arguments = vz::Settings::load(app.arguments().mid(1));
+    vz::Settings::Arguments arguments;
+    {
+        // A client already running for this user takes the link, and this start ends. The
+        // hand-over needs no display: only a first start opens a window.
+        QCoreApplication handOver(argc, argv);
+        arguments = vz::Settings::load(handOver.arguments().mid(1));
+        vz::SingleInstance instance;
+        if (instance.handOverAndWait(arguments.positional))
+            return 0;
+    }
+
+    QGuiApplication app(argc, argv);
+    vz::AppFont::install();
     for (const QString &problem : arguments.problems)
         qCWarning(lcStart).noquote() << problem;
     vz::AppContext::applySettings(arguments.settings);
-
-    // A client already running for this user takes the link, and this start ends.
     vz::SingleInstance instance;
-    if (instance.handOverAndWait(arguments.positional))
-        return 0;
     instance.listen();
 
     vz::Main::setRoomMaker(&vz::RoomComponentShellRoom::make);

@@ -997,14 +997,19 @@ TEST(ZymGatewayCallbacks, ServerNoticesAndTheRetryFlag)
         EXPECT_FALSE(h.gateway.canReconnect());
         EXPECT_EQ(h.connections.lastRecord().closeCount, 0);
     }
-    {
-        // The retry flag is already off when the listeners hear the notice.
+    // The retry flag is already off when the listeners hear either notice.
+    for (const auto &[method, event] : {std::pair{"roomClosed", "roomClosed"},
+                                        std::pair{"NotifyServerException", "serverError"}}) {
         Harness h;
+        bool heard = false;
         bool flagSeen = true;
-        h.gateway.addEventListener(QStringLiteral("roomClosed"),
-                                   [&](Event &) { flagSeen = h.gateway.canReconnect(); });
-        h.gateway.invokeClientMethod(QStringLiteral("roomClosed"), {});
-        EXPECT_FALSE(flagSeen);
+        h.gateway.addEventListener(QString::fromLatin1(event), [&](Event &) {
+            heard = true;
+            flagSeen = h.gateway.canReconnect();
+        });
+        h.gateway.invokeClientMethod(QString::fromLatin1(method), {s("{}")});
+        EXPECT_TRUE(heard) << method;
+        EXPECT_FALSE(flagSeen) << method;
     }
     {
         // The server's disconnect closes without "connectionClosed".

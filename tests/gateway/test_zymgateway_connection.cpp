@@ -8,6 +8,7 @@
 #include "gateway/gateways/zymgateway.h"
 #include "platform/rtmp/netstatusevent.h"
 #include "platform/time/virtualtime.h"
+#include "support/logcapture.h"
 
 #include <QLoggingCategory>
 #include <QStringList>
@@ -447,6 +448,46 @@ TEST(ZymGatewayCalls, WrappersSendTheirMethodAndArguments)
         {"bandwidth.latencyLoopback",
          [](ZymGateway &g) { g.latencyLoopback(); },
          {amf::Value::number(0)}},
+        // Polls and breakout rooms: lists go as one array argument each, in their places.
+        {"polls.newPollVote",
+         [](ZymGateway &g) { g.newPollVote(2, 1); },
+         {amf::Value::number(2), amf::Value::number(1)}},
+        {"polls.createPoll",
+         [](ZymGateway &g) {
+             g.sendPoll(QStringLiteral("Q?"), {QStringLiteral("a"), QStringLiteral("b")}, true, 60,
+                        false, QStringLiteral("2026-12-26T10:00:00"));
+         },
+         {QStringLiteral("Q?"), amf::Value::strictArray({QStringLiteral("a"), QStringLiteral("b")}),
+          true, amf::Value::number(60), false, QStringLiteral("2026-12-26T10:00:00")}},
+        {"polls.requestFinishPoll",
+         [](ZymGateway &g) { g.finishPoll(3); },
+         {amf::Value::number(3)}},
+        {"polls.requestGeneratePollResultsDocument",
+         [](ZymGateway &g) { g.generatePollResultsDocument(4); },
+         {amf::Value::number(4)}},
+        {"breakoutRooms.requestBreakoutRoomsAutomaticDistribution",
+         [](ZymGateway &g) { g.requestBreakoutRoomsAutomaticDistribution(); },
+         {}},
+        {"breakoutRooms.updateBreakoutRoomsDistribution",
+         [](ZymGateway &g) {
+             g.updateBreakoutRoomsDistribution({QStringLiteral("m1")}, {QStringLiteral("r1")}, true,
+                                               false);
+         },
+         {amf::Value::strictArray({QStringLiteral("m1")}),
+          amf::Value::strictArray({QStringLiteral("r1")}), true, false}},
+        {"breakoutRooms.startBreakoutRoomsSession",
+         [](ZymGateway &g) { g.startBreakoutRoomsSession({QStringLiteral("d")}, false, true); },
+         {amf::Value::strictArray({QStringLiteral("d")}), false, true}},
+        {"breakoutRooms.stopBreakoutRoomsSession",
+         [](ZymGateway &g) { g.stopBreakoutRoomsSession(); },
+         {}},
+        {"breakoutRooms.goToRoom", [](ZymGateway &g) { g.goToRoom(2); }, {amf::Value::number(2)}},
+        {"breakoutRooms.moveParticipantToRoom",
+         [](ZymGateway &g) { g.moveParticipantToRoom(QStringLiteral("c9"), 3); },
+         {QStringLiteral("c9"), amf::Value::number(3)}},
+        {"breakoutRooms.sendMessageToBreakoutRooms",
+         [](ZymGateway &g) { g.sendMessageToBreakoutRooms(QStringLiteral("back in 5"), 7); },
+         {QStringLiteral("back in 5"), amf::Value::number(7)}},
         // The generic call hands an array on as one argument.
         {"whiteboard.sendVars",
          [](ZymGateway &g) {
@@ -519,21 +560,10 @@ TEST(ZymGatewayCalls, AnswerOfAReplacedConnectionIsIgnored)
 
 // --- the debug log -------------------------------------------------------------
 
-namespace {
-QStringList *g_captured = nullptr;
-void capture(QtMsgType, const QMessageLogContext &, const QString &message)
-{
-    if (g_captured)
-        *g_captured << message;
-}
-} // namespace
-
 TEST(ZymGatewayLog, KeepsStatusCodesAndNoSecrets)
 {
     QStringList captured;
-    g_captured = &captured;
-    QLoggingCategory::setFilterRules(QStringLiteral("vz.gateway.debug=true"));
-    const QtMessageHandler previous = qInstallMessageHandler(capture);
+    auto log = std::make_unique<test::LogCapture>(QStringLiteral("vz.gateway.debug=true"));
 
     Harness h;
     h.params = std::make_shared<ConnectionParameters>(
@@ -554,9 +584,8 @@ TEST(ZymGatewayLog, KeepsStatusCodesAndNoSecrets)
         {{QStringLiteral("parameters"), QStringLiteral("SECRET-SESSION")}});
     h.gateway.close();
 
-    qInstallMessageHandler(previous);
-    QLoggingCategory::setFilterRules(QString());
-    g_captured = nullptr;
+    captured = log->messages();
+    log.reset();
 
     EXPECT_TRUE(captured.contains("Net Status: NetConnection.Connect.Success"))
         << captured.join('\n').toStdString();

@@ -151,6 +151,32 @@ TEST_F(PopUpTest, FollowUpWithContentStopsWaitingAndKeepsTheType)
     EXPECT_EQ(p->customContent(), &content);
 }
 
+// A custom content collapses the message; a follow-up that shows a message in its place (the
+// breakout notice after help) starts from the uncollapsed look.
+TEST_F(PopUpTest, AFollowUpWithAMessageShowsItAfterACustomContent)
+{
+    PopUpComponent *p = makePopUp();
+    QQuickItem content;
+    content.setSize(QSizeF(640, 300));
+    p->addContent(&content);
+    p->addNextPopupCallback([&] {
+        p->setMessageText(QStringLiteral("You are now in room 2."));
+        p->addContent(nullptr);
+    });
+    p->open(&owner, PopUpComponent::HELP_POPUP, true, true);
+    vt.advance(201);
+    EXPECT_TRUE(p->messageCollapsed());
+    EXPECT_FALSE(p->close());
+    EXPECT_EQ(p->customContent(), nullptr);
+    EXPECT_FALSE(p->messageCollapsed()) << "the message shows";
+    EXPECT_EQ(p->MessageText(), QStringLiteral("You are now in room 2."));
+
+    p->addContent(&content);
+    EXPECT_TRUE(p->messageCollapsed());
+    p->cleanContent();
+    EXPECT_FALSE(p->messageCollapsed());
+}
+
 TEST_F(PopUpTest, OkWithLoadingRaisesOnceAndDisablesBothButtons)
 {
     PopUpComponent *p = makePopUp();
@@ -281,13 +307,15 @@ TEST_F(PopUpTest, BoxWidthFromTheFactorOrTheContent)
     EXPECT_EQ(content.parentItem(), nullptr);
     EXPECT_FALSE(withContent->customContentInLayout());
     EXPECT_TRUE(withContent->customContentVisible());
-    EXPECT_TRUE(withContent->messageCollapsed()) << "stays collapsed for the pop-up's life";
+    EXPECT_FALSE(withContent->messageCollapsed()) << "the next set-up may show a message";
 }
 
 TEST_F(PopUpTest, TheFlagHoldsWhileAnyOverlayOrThePopUpShows)
 {
     auto *listWindow = ViewFactory::createBare<OverlayBaseComponent>(&owner);
     auto *pollWindow = ViewFactory::createBare<OverlayBaseComponent>(&owner);
+    for (OverlayBaseComponent *overlay : {listWindow, pollWindow})
+        (new QQuickItem(overlay))->setSize(QSizeF(300, 200));
     listWindow->setVisible(false);
     pollWindow->setVisible(false);
     EXPECT_FALSE(RoomContext::IsShowingPopUp());
@@ -312,6 +340,31 @@ TEST_F(PopUpTest, TheFlagHoldsWhileAnyOverlayOrThePopUpShows)
     // An overlay destroyed while it shows stops counting.
     listWindow->setVisible(true);
     delete listWindow;
+    EXPECT_FALSE(RoomContext::IsShowingPopUp());
+}
+
+// An overlay that shows nothing (its content not made yet, or hidden, or of no size) holds no
+// swipes; once its content shows it does, and hiding it always gives them back.
+TEST_F(PopUpTest, AnOverlayWithoutVisibleContentDoesNotHoldSwipes)
+{
+    auto *overlay = ViewFactory::createBare<OverlayBaseComponent>(&owner);
+    overlay->setSize(owner.size());
+    overlay->setVisible(false);
+    overlay->setVisible(true);
+    EXPECT_FALSE(RoomContext::IsShowingPopUp()) << "nothing to see";
+
+    auto *content = new QQuickItem(overlay);
+    EXPECT_FALSE(RoomContext::IsShowingPopUp()) << "content of no size";
+    content->setSize(QSizeF(300, 200));
+    EXPECT_TRUE(RoomContext::IsShowingPopUp());
+    content->setVisible(false);
+    EXPECT_FALSE(RoomContext::IsShowingPopUp());
+    content->setVisible(true);
+    EXPECT_TRUE(RoomContext::IsShowingPopUp());
+    overlay->setVisible(false);
+    EXPECT_FALSE(RoomContext::IsShowingPopUp());
+    delete content;
+    overlay->setVisible(true);
     EXPECT_FALSE(RoomContext::IsShowingPopUp());
 }
 

@@ -29,6 +29,8 @@
 #include "whiteboard/whiteboardcontroller.h"
 #include "whiteboard/whiteboardwindow.h"
 
+#include "shell/commons/commonuistyles.h"
+
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
@@ -210,6 +212,24 @@ TEST_F(RoomViewTest, EdgeStripsWidenWhilePressedAndReturnOnEveryRelease)
     EXPECT_EQ(room->screenWidth(), 390);
     EXPECT_EQ(right->position(), QPointF(390 - rest, 0));
     EXPECT_EQ(right->height(), 844);
+}
+
+// Start-up sizes the styles after the room view is made: the strips follow the spacing then
+// in force, not the default one they were first laid out with.
+TEST_F(RoomViewTest, EdgeStripsFollowTheSpacingSetAfterTheRoomIsMade)
+{
+    CommonUIStyles *styles = CommonUIStyles::Instance();
+    const qreal before = styles->BaseElementSpacing();
+    styles->setBaseElementSpacing(4);
+    ASSERT_EQ(styles->BaseContainerPadding(), 4);
+    EXPECT_EQ(left->size(), QSizeF(24, 768));
+    EXPECT_EQ(right->position(), QPointF(1024 - 24, 0));
+    EXPECT_EQ(right->width(), 24);
+    right->pointerDown();
+    right->pointerReleased();
+    EXPECT_EQ(right->width(), 24);
+    styles->setBaseElementSpacing(before);
+    EXPECT_EQ(left->width(), 6 * before);
 }
 
 TEST_F(RoomViewTest, TheRoomControllerMadeTheFeatureControllersInOrder)

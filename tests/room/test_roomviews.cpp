@@ -305,6 +305,21 @@ TEST_P(RoomViewsTest, RoomViewWithItsMenuOpenAndAGenericPopUp)
     grab(QStringLiteral("room"));
 }
 
+// A room at rest, laid out, with its menu closed and nothing being shown: no animation runs
+// (an endless one would redraw the window every frame while the user only watches).
+TEST_P(RoomViewsTest, NoAnimationRunsInARoomAtRest)
+{
+    auto *room = make<RoomComponent>(QStringLiteral("RoomComponent"));
+    ASSERT_NE(room, nullptr);
+    settle();
+    room->mainMenuWindow()->initializeMenu(window.height());
+    room->streamingController()->initialize(GetParam().phone);
+    room->mainMenuWindow()->showRecordingNotification();
+    vt.advance(2000);
+    settle();
+    EXPECT_FALSE(vt.animationsRunning());
+}
+
 TEST_P(RoomViewsTest, EdgeStripReturnsToRestWhenItsGrabIsTaken)
 {
     auto *room = make<RoomComponent>(QStringLiteral("RoomComponent"));

@@ -121,3 +121,19 @@ TEST_F(TooltipTest, FollowsATargetThatALayoutMovesLater)
     EXPECT_EQ(tip->position(), QPointF(40, 20));
     EXPECT_DOUBLE_EQ(tip->arrowX(), 80);
 }
+
+// Following a target that moves is no new show: the 5000 ms still count from the show.
+TEST_F(TooltipTest, AMovingTargetDoesNotRestartTheAutoHide)
+{
+    TooltipControl *tip = make(true);
+    vt.advance(0);
+    ASSERT_TRUE(tip->isAutoHideRunning());
+    vt.advance(3000);
+    target->setX(100);
+    vt.advance(0);
+    ASSERT_EQ(tip->position(), QPointF(40, 20)) << "placed again";
+    vt.advance(2000);
+    EXPECT_FALSE(tip->isAutoHideRunning()) << "fired 5000 ms after the show";
+    vt.advance(400);
+    EXPECT_DOUBLE_EQ(tip->opacity(), 0);
+}

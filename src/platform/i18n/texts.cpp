@@ -125,4 +125,29 @@ QString Texts::defaultLocale()
     return defaultLocaleForLanguage(QLocale::languageToCode(QLocale::system().language()));
 }
 
+bool Texts::isShippedLocale(const QString &locale)
+{
+    if (locale.isEmpty() || locale.size() > 32)
+        return false;
+    for (QChar c : locale) {
+        const char16_t u = c.unicode();
+        const bool alnum =
+            (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9');
+        if (!alnum && u != '_')
+            return false;
+    }
+    return QFile::exists(QStringLiteral(":/i18n/%1_%2.json").arg(GLOBAL, locale));
+}
+
+QString Texts::shippedLocaleForLanguage(const QString &language)
+{
+    QString locale = language;
+    const qsizetype dash = locale.indexOf(QLatin1Char('-'));
+    if (dash >= 0)
+        locale[dash] = QLatin1Char('_');
+    if (isShippedLocale(locale))
+        return locale;
+    return defaultLocaleForLanguage(locale.section(QLatin1Char('_'), 0, 0));
+}
+
 } // namespace vz

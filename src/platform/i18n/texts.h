@@ -66,6 +66,12 @@ public:
     static QString defaultLocaleForLanguage(const QString &language);
     // The same from the system's language.
     static QString defaultLocale();
+    // Whether the bundle "global" ships for the locale (a plain name of letters, digits, "_").
+    static bool isShippedLocale(const QString &locale);
+    // The shipped locale for a room's language: the language with its first "-" made "_" when
+    // that locale ships, else the default locale of its first part (pt-BR gives pt_PT, an
+    // unknown language en_US). The join screens and the room both choose by this.
+    static QString shippedLocaleForLanguage(const QString &language);
 
 Q_SIGNALS:
     void textsChanged();

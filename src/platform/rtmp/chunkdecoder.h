@@ -38,6 +38,8 @@ public:
     int chunkStreamCount() const { return int(m_streams.size()); }
     // Payload bytes of unfinished messages.
     qsizetype pendingBytes() const { return m_pendingBytes; }
+    // The longest message taken from now on (headers already read keep theirs).
+    void setMaxMessageLength(quint32 length) { m_limits.maxMessageLength = length; }
 
 private:
     struct ChunkStream {

@@ -278,6 +278,7 @@ void RtmpConnection::onConnectReply(bool accepted, const CommandMessage &c)
     const amf::Value serverInfo = firstArg(c);
     if (accepted) {
         m_state = State::Connected;
+        m_protocol->allowConnectedMessages();
         m_protocol->setOutgoingChunkSize(m_chunkSize);
         qCDebug(lcRtmp) << "connected";
         dispatchStatus(serverStatus(serverInfo, status::ConnectSuccess, QStringLiteral("status")));

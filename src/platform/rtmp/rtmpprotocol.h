@@ -52,6 +52,11 @@ public:
     void sendUserControl(quint16 event, quint32 value);
 
     quint32 incomingChunkSize() const { return m_decoder.chunkSize(); }
+    // Once the connect is answered: messages up to maxConnectedMessageLength.
+    void allowConnectedMessages()
+    {
+        m_decoder.setMaxMessageLength(m_limits.maxConnectedMessageLength);
+    }
     quint32 outgoingChunkSize() const { return m_encoder.chunkSize(); }
     quint32 peerWindowAckSize() const { return m_peerWindow; }
     quint64 bytesReceived() const { return m_received; }

@@ -2,6 +2,12 @@
 
 #include "platform/time/timer.h"
 
+#ifdef Q_OS_LINUX
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#endif
+
 namespace vz::rtmp {
 
 namespace {
@@ -86,8 +92,25 @@ void TcpTransport::onReadyRead()
     if (m_done || !m_socket)
         return;
     const QByteArray data = m_socket->readAll();
+    acknowledgeAtOnce();
     if (!data.isEmpty())
         Q_EMIT received(data);
+}
+
+void TcpTransport::acknowledgeAtOnce()
+{
+#ifdef Q_OS_LINUX
+    // A peer that sends small pieces without TCP_NODELAY (nginx's RTMP module: its window and
+    // bandwidth messages, then the connect answer) holds each next piece until the last one is
+    // acknowledged, and the kernel delays that acknowledgement by 40 ms. Quick acknowledgement
+    // sends a pending one now; the kernel drops the mode again by itself, so it is set anew
+    // after every read.
+    const qintptr fd = m_socket ? m_socket->socketDescriptor() : -1;
+    if (fd >= 0) {
+        const int one = 1;
+        ::setsockopt(int(fd), IPPROTO_TCP, TCP_QUICKACK, &one, sizeof one);
+    }
+#endif
 }
 
 void TcpTransport::onEnded(const QString &reason)

@@ -27,6 +27,7 @@ public:
 private:
     void wire();
     void onReadyRead();
+    void acknowledgeAtOnce();
     void onEnded(const QString &reason);
     void release(bool flush);
 

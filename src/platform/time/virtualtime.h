@@ -67,6 +67,8 @@ public:
     // Advances until no timer is pending or `limitMs` passed; returns the time advanced.
     qint64 runAll(qint64 limitMs = 600'000);
     VirtualScheduler &scheduler() { return m_scheduler; }
+    // True while any animation is registered with the driver (an endless one keeps it on).
+    bool animationsRunning() const { return m_driver.isRunning(); }
 
     // Delivers queued calls (animation starts and stops are queued in Qt) and deferred deletes.
     static void flushPosted();

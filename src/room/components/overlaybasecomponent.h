@@ -10,7 +10,8 @@ namespace vz {
 // participant list, document list). It keeps the room's pop-up-showing flag
 // (IsShowingPopUp of RoomContext) in step with what shows: the flag is set while at least one
 // overlay is visible or the pop-up is open, so hiding one overlay never clears it under another
-// that still shows.
+// that still shows. An overlay counts only while it shows content (a visible child of some
+// size): one that draws nothing must not hold the room's swipes.
 class OverlayBaseComponent : public UiItem {
     Q_OBJECT
     QML_ELEMENT
@@ -33,8 +34,12 @@ protected:
     // False for views that report their showing state themselves (the pop-up).
     virtual bool followsVisibility() const { return true; }
 
+    // Whether a child of the overlay shows: what the user sees of it.
+    bool showsContent() const;
+
 private:
     void visibilityChanged();
+    void watchChildren();
     bool m_reportedVisible = false;
 };
 

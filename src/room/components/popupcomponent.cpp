@@ -142,6 +142,11 @@ void PopUpComponent::cleanContent()
     if (content)
         content->setParentItem(nullptr);
     setCustomContentArea(m_customContentVisible, false);
+    // Without a content the message shows again: the next set-up starts from that look.
+    if (m_messageCollapsed) {
+        m_messageCollapsed = false;
+        Q_EMIT messageCollapsedChanged();
+    }
 }
 
 void PopUpComponent::addNextPopupCallback(std::function<void()> setUp)

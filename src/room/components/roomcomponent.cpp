@@ -133,6 +133,9 @@ void RoomComponent::partsReady()
         if (strip)
             connect(strip, &EdgeStrip::pressedChanged, this, &RoomComponent::layoutEdgeStrips);
     }
+    // Start-up sizes the styles once the views exist: the strips' rest width follows.
+    connect(CommonUIStyles::Instance(), &CommonUIStyles::BaseContainerPaddingChanged, this,
+            &RoomComponent::layoutEdgeStrips);
     Q_EMIT partsChanged();
     // The controllers subscribe to the named windows, so they come last.
     m_roomController = new RoomController(this);

@@ -21,7 +21,8 @@
     X(PLAIN, GUIDataPtr, GuiData, _, nullptr, KEEP, _)                                             \
     X(PLAIN, QString, DeviceInfo, _, {}, KEEP, _)                                                  \
     X(QML, DeviceProperties *, CurrentDeviceProperties, currentDeviceProperties, nullptr, KEEP, _) \
-    X(PLAIN, int, ConnectionTimeout, _, 10000, RESET, 10000)                                       \
+    /* Set by the shell from its settings; a room's clean-up keeps it. */                          \
+    X(PLAIN, int, ConnectionTimeout, _, 10000, KEEP, _)                                            \
     X(PLAIN, bool, RoomEntered, _, false, RESET, false)                                            \
     X(PLAIN, bool, ClosingRoom, _, false, RESET, false)                                            \
     X(PLAIN, bool, CloseRoomRequestedByUser, _, false, KEEP, _)                                    \

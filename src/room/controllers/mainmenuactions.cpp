@@ -89,10 +89,8 @@ void MainMenuActions::showMainMenu()
         m_blackoutFade = Effect::fade(blackOut, open ? 0.0 : BlackOutAlpha, duration);
     }
     if (menu) {
-        const QQuickItem *title = menu->partItem(QStringLiteral("menuTitle"));
         const qreal screenHeight = m_room->screenHeight();
-        const qreal to =
-            open ? screenHeight - (title ? title->height() : 0) : screenHeight - menu->height();
+        const qreal to = open ? menu->closedY(screenHeight) : screenHeight - menu->height();
         // A position the skin bound for its first picture would undo the slide on a resize.
         QQmlProperty(menu, QStringLiteral("y")).write(menu->y());
         m_menuMove = Effect::move(menu, QPointF(menu->x(), to), duration, QEasingCurve::OutCubic);

@@ -242,13 +242,12 @@ void RoomController::connect()
     // The room's size is known by now, unlike when the controller was made.
     RoomContext::setDeviceInfo(
         m_deviceFacts.description(room->screenWidth(), room->screenHeight()));
-    const DeviceProperties *device = RoomContext::CurrentDeviceProperties();
     ZymGateway &gateway = ZymProxy();
     // A leave, a switch or a server notice switched retries off; this join needs them.
     gateway.enableReconnections();
     gateway.resetAmountOfConnectionErrors();
     gateway.connectToServer(parameters, RoomContext::ConnectionTimeout(), RoomContext::DeviceInfo(),
-                            true, device && device->IsPhone(), m_deviceFacts.appVersion);
+                            true, RoomContext::usesPhoneLayout(), m_deviceFacts.appVersion);
 }
 
 void RoomController::handleKeepCurrentConnection()
@@ -295,7 +294,7 @@ void RoomController::onRoomEntered()
     const bool iosWarningShown = showIosWarningPopupOnConnect(helpShown);
     const auto &user = RoomContext::CurrentUser();
     if (user && RoomContext::BreakoutRoomsActive())
-        showBreakoutRoomsPopUpOnConnect(helpShown, iosWarningShown);
+        showBreakoutRoomsPopupOnConnect(helpShown, iosWarningShown);
     else if (user && user->IsTeacher())
         showBroadcastConfigPopupOnConnect(helpShown, iosWarningShown);
 }
@@ -324,7 +323,7 @@ void RoomController::showBroadcastConfigPopupOnConnect(bool helpShown, bool iosW
     room->uiController()->openBroadcastConfigWindow(helpShown, iosWarningShown);
 }
 
-void RoomController::showBreakoutRoomsPopUpOnConnect(bool helpShown, bool iosWarningShown)
+void RoomController::showBreakoutRoomsPopupOnConnect(bool helpShown, bool iosWarningShown)
 {
     RoomContext::setShowBroadcastConfigAfterMessage(true);
     room->uiController()->openBreakoutRoomsPopUp(helpShown, iosWarningShown);

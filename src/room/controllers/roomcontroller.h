@@ -67,7 +67,7 @@ public:
     bool showHelpPopupOnConnect();
     bool showIosWarningPopupOnConnect(bool helpShown);
     void showBroadcastConfigPopupOnConnect(bool helpShown, bool iosWarningShown);
-    void showBreakoutRoomsPopUpOnConnect(bool helpShown, bool iosWarningShown);
+    void showBreakoutRoomsPopupOnConnect(bool helpShown, bool iosWarningShown);
 
     // The entry pop-ups' check boxes, stored at once.
     void SetShowHelpPopupOnConnect(bool show);

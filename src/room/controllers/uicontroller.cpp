@@ -115,9 +115,8 @@ void UIController::initializeRoomLayout()
 {
     if (MainMenuWindow *menu = room->mainMenuWindow())
         menu->initializeMenu(room->screenHeight());
-    const DeviceProperties *device = RoomContext::CurrentDeviceProperties();
     if (StreamingController *streaming = room->streamingController())
-        streaming->initialize(device && device->IsPhone());
+        streaming->initialize(RoomContext::usesPhoneLayout());
     if (ChatController *chat = room->chatController())
         chat->clearChatStatus();
     m_columns->initializeLayout();

@@ -104,8 +104,15 @@ std::optional<amf::Value> PreferencesCodec::decode(QByteArrayView bytes, QString
     }
     amf::Value record = amf::Value::ecmaArray();
     for (const auto &[key, entry] : value->members()) {
-        if (auto typed = normalized(key, entry))
+        const auto kind = kindOf(key);
+        if (!kind)
+            continue;
+        if (auto typed = asKind(*kind, entry))
             record.set(key, *typed);
+        else if (*kind == Kind::Boolean)
+            record.set(key, false); // a stored value of another kind reads as false
+        else if (*kind == Kind::Integer)
+            record.set(key, 0); // and as 0 for the microphone; as none for the camera
     }
     return record;
 }

@@ -63,12 +63,17 @@ QUrl MainMenuWindow::icon(const char *name)
 void MainMenuWindow::initializeMenu(qreal screenHeight)
 {
     setVisible(true);
-    const QQuickItem *titleRow = partItem(QStringLiteral("titleRow"));
-    setY(screenHeight - (titleRow ? titleRow->height() : 0));
+    setY(closedY(screenHeight));
     hideAudioFeedback();
     if (!m_audioSubscribersShown)
         hideAudioSubscribersFromMenu();
     RoomContext::setIsMainMenuVisible(false);
+}
+
+qreal MainMenuWindow::closedY(qreal screenHeight) const
+{
+    const QQuickItem *titleRow = partItem(QStringLiteral("titleRow"));
+    return screenHeight - (titleRow ? titleRow->height() : 0);
 }
 
 void MainMenuWindow::setLogo(const QString &address)

@@ -75,6 +75,8 @@ public:
     ~MainMenuWindow() override;
 
     Q_INVOKABLE void initializeMenu(qreal screenHeight);
+    // Where the closed menu sits on a screen this high: only its title row shows.
+    qreal closedY(qreal screenHeight) const;
     Q_INVOKABLE void setLogo(const QString &address);
 
     Q_INVOKABLE void showAudioFeedback();

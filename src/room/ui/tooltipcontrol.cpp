@@ -93,6 +93,7 @@ void TooltipControl::partsReady()
     watchTargetGeometry();
     watchLabel();
     // The first placement follows the first layout pass, as the label's later updates do.
+    m_showPending = true;
     schedulePlacement();
 }
 
@@ -107,14 +108,14 @@ void TooltipControl::schedulePlacement()
     m_placementQueued = true;
     Timer::callLater(0, this, [this]() {
         m_placementQueued = false;
-        updatePlacement();
+        place();
     });
 }
 
 void TooltipControl::updatePolish()
 {
     UiItem::updatePolish();
-    updatePlacement();
+    place();
 }
 
 void TooltipControl::watchTargetGeometry()
@@ -177,6 +178,13 @@ QSizeF TooltipControl::screenSize() const
 
 void TooltipControl::updatePlacement()
 {
+    // A layout update of the label: placed and, with showOnStart, shown again.
+    m_showPending = true;
+    place();
+}
+
+void TooltipControl::place()
+{
     if (!m_container || !m_target)
         return;
 
@@ -207,8 +215,9 @@ void TooltipControl::updatePlacement()
     if (QQuickItem *bubble = partItem(QStringLiteral("tooltip")))
         bubble->update();
 
-    if (m_showOnStart)
+    if (m_showOnStart && m_showPending)
         startAutoHide();
+    m_showPending = false;
 }
 
 void TooltipControl::startAutoHide()

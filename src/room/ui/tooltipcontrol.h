@@ -83,6 +83,9 @@ protected:
 
 private:
     void schedulePlacement();
+    // Placement; with showOnStart, the first one after a show was asked for starts the
+    // auto-hide (a target that moves is only followed).
+    void place();
     void watchLabel();
     void watchTarget();
     void watchTargetGeometry();
@@ -111,6 +114,7 @@ private:
     QMetaObject::Connection m_labelHeight;
     QList<QMetaObject::Connection> m_targetGeometry;
     bool m_placementQueued = false;
+    bool m_showPending = false;
 };
 
 } // namespace vz

@@ -187,7 +187,9 @@ void Main::classifyDevice()
             stage = QSizeF(w->width(), w->height()) * ratio;
         else
             stage = QSizeF(width(), height()) * ratio;
-        dpi = screen ? screen->physicalDotsPerInch() : 0;
+        // Where the platform gives the device's own density; a desktop may stand in for one.
+        dpi = AppContext::DeviceDotsPerInch > 0 ? AppContext::DeviceDotsPerInch
+                                                : (screen ? screen->physicalDotsPerInch() : 0);
     }
     const auto kind = DeviceClassifier::classify(stage.width(), stage.height(), dpi);
     m_deviceProperties = DeviceClassifier::makeProfile(kind);

@@ -5,13 +5,28 @@
 #include "platform/ui/viewfactory.h"
 #include "room/components/roomcomponent.h"
 #include "room/context/roomcontext.h"
+#include "shell/context/appcontext.h"
 
 #include <QLoggingCategory>
 #include <QQmlEngine>
 
+#include <algorithm>
+#include <limits>
+
 Q_LOGGING_CATEGORY(lcShellRoom, "vz.shell.room")
 
 namespace vz {
+
+namespace {
+
+// Each connect of a room waits as long as the settings say (option, settings file or default).
+void takeConnectTimeout()
+{
+    RoomContext::setConnectionTimeout(
+        int(std::clamp<qint64>(AppContext::ConnectionTimeout, 1, std::numeric_limits<int>::max())));
+}
+
+} // namespace
 
 RoomComponentShellRoom::RoomComponentShellRoom(RoomComponent *view) : m_view(view) {}
 
@@ -46,12 +61,14 @@ EventDispatcher &RoomComponentShellRoom::roomEvents()
 
 void RoomComponentShellRoom::startRoomByURL(const QString &link, const QString &urlScheme)
 {
+    takeConnectTimeout();
     if (m_view)
         m_view->startRoomByURL(link, urlScheme);
 }
 
 void RoomComponentShellRoom::startRoomByConnectionParameters(const ConnectionParameters &parameters)
 {
+    takeConnectTimeout();
     if (m_view)
         m_view->startRoomByConnectionParameters(parameters);
 }

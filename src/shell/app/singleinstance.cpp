@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocalServer>
@@ -10,9 +11,12 @@
 #include <QStandardPaths>
 #include <QtEndian>
 
+#include <cerrno>
 #include <memory>
 
 #ifdef Q_OS_UNIX
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -45,6 +49,37 @@ QString SingleInstance::defaultServerName()
 #endif
     }
     return QDir(dir).filePath(QStringLiteral("vantrelzym.sock"));
+}
+
+QString SingleInstance::prepareRuntimeDirectory()
+{
+    const QByteArray given = qgetenv("XDG_RUNTIME_DIR");
+    if (!given.isEmpty())
+        return QString::fromLocal8Bit(given);
+#ifdef Q_OS_UNIX
+    const uid_t uid = ::getuid();
+    const struct passwd *pw = ::getpwuid(uid);
+    const QString user = pw && pw->pw_name && *pw->pw_name ? QString::fromLocal8Bit(pw->pw_name)
+                                                           : QString::number(uid);
+    const QString dir = QDir(QDir::tempPath()).filePath(QStringLiteral("runtime-") + user);
+    const QByteArray path = QFile::encodeName(dir);
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
+        qCDebug(lcSingleInstance) << "no runtime directory could be made";
+        return QString();
+    }
+    // Only a real directory of this user's, then closed to everyone else.
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != uid) {
+        qCWarning(lcSingleInstance) << "the runtime directory belongs to someone else";
+        return QString();
+    }
+    if ((st.st_mode & 0777) != 0700 && ::chmod(path.constData(), 0700) != 0)
+        return QString();
+    qputenv("XDG_RUNTIME_DIR", path);
+    return dir;
+#else
+    return QString();
+#endif
 }
 
 QByteArray SingleInstance::encode(const QStringList &arguments)

@@ -35,6 +35,12 @@ public:
     // The socket path of the current user's client.
     static QString defaultServerName();
 
+    // Gives the process a runtime directory as a desktop session does, once, before anything
+    // asks for it: where XDG_RUNTIME_DIR is unset, a directory of this user's alone (mode 0700)
+    // under the temporary directory becomes it. Returns the directory, or empty when none
+    // could be made (the socket then lies in the temporary directory).
+    static QString prepareRuntimeDirectory();
+
     // Tries to give `arguments` to a running client. `done(true)` once it took them,
     // `done(false)` when none is running or it did not answer within `timeoutMs`. Runs later,
     // never inside this call.

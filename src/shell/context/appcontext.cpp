@@ -26,6 +26,7 @@ void AppContext::applySettings(const Settings &settings)
     ServicesURL = settings.servicesUrl;
     AppURLScheme = settings.urlScheme;
     ConnectionTimeout = settings.connectTimeoutMs;
+    DeviceDotsPerInch = settings.deviceDpi;
 }
 
 void AppContext::reset()

@@ -29,6 +29,8 @@ public:
     static inline qint64 LogoLoadingTimeout = DEFAULT_LOGO_LOADING_TIMEOUT_MS;
     // Connect timeout the room hands to the main gateway, in ms.
     static qint64 ConnectionTimeout;
+    // The density the desktop stand-in reports as the device's (dpi); 0: the screen's own.
+    static inline int DeviceDotsPerInch = 0;
     // True from application complete on: a launch link then starts the room at once.
     static inline bool AppCreationComplete = false;
     // The device profile chosen at start-up; owned by the application object.

@@ -15,6 +15,7 @@ namespace {
 const QString kServicesUrlOption = QStringLiteral("--services-url");
 const QString kUrlSchemeOption = QStringLiteral("--url-scheme");
 const QString kConnectTimeoutOption = QStringLiteral("--connect-timeout");
+const QString kDeviceDpiOption = QStringLiteral("--device-dpi");
 const QString kSettingsOption = QStringLiteral("--settings");
 
 // Applies one option value; returns a problem text or an empty one.
@@ -30,6 +31,13 @@ QString apply(Settings &settings, const QString &option, const QString &value)
         const QString problem = Settings::checkUrlScheme(value);
         if (problem.isEmpty())
             settings.urlScheme = Settings::normalizedUrlScheme(value);
+        return problem;
+    }
+    if (option == kDeviceDpiOption) {
+        int dpi = 0;
+        const QString problem = Settings::checkDeviceDpi(value, &dpi);
+        if (problem.isEmpty())
+            settings.deviceDpi = dpi;
         return problem;
     }
     qint64 ms = 0;
@@ -67,6 +75,17 @@ QString Settings::checkUrlScheme(const QString &value)
         QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z][A-Za-z0-9+.-]*(://)?")));
     if (!scheme.match(value).hasMatch())
         return QStringLiteral("not a URL scheme (letters, digits, '+', '-', '.', then \"://\")");
+    return QString();
+}
+
+QString Settings::checkDeviceDpi(const QString &value, int *dpi)
+{
+    bool ok = false;
+    const int parsed = value.trimmed().toInt(&ok);
+    if (!ok || parsed < 0 || parsed > MAX_DEVICE_DPI)
+        return QStringLiteral("must be a whole number of dots per inch from 0 to %1")
+            .arg(MAX_DEVICE_DPI);
+    *dpi = parsed;
     return QString();
 }
 
@@ -114,7 +133,8 @@ Settings::Arguments Settings::parseArguments(const QStringList &arguments, const
             hasValue = true;
         }
         const bool known = option == kServicesUrlOption || option == kUrlSchemeOption ||
-                           option == kConnectTimeoutOption || option == kSettingsOption;
+                           option == kConnectTimeoutOption || option == kDeviceDpiOption ||
+                           option == kSettingsOption;
         if (!known) {
             result.problems << QStringLiteral("%1: unknown option").arg(option);
             continue;
@@ -144,7 +164,8 @@ void Settings::read(QSettings &file, QStringList *problems)
         const QString &option;
     } entries[] = {{KEY_SERVICES_URL, kServicesUrlOption},
                    {KEY_URL_SCHEME, kUrlSchemeOption},
-                   {KEY_CONNECT_TIMEOUT, kConnectTimeoutOption}};
+                   {KEY_CONNECT_TIMEOUT, kConnectTimeoutOption},
+                   {KEY_DEVICE_DPI, kDeviceDpiOption}};
     for (const auto &entry : entries) {
         const QString key = QString::fromLatin1(entry.key);
         if (!file.contains(key))

@@ -13,6 +13,8 @@ namespace vz {
 //   --services-url URL     base address of the join web service
 //   --url-scheme SCHEME    the app's URL scheme ("vantrelzym://")
 //   --connect-timeout MS   connect timeout of a room, in ms
+//   --device-dpi N         on a desktop, the density the window reports as the device's
+//                          (0: the screen's own), so a small window can be a phone
 //   --settings FILE        read this settings file instead of the default one
 //
 // Options may also be written as --name=value. Everything else is positional
@@ -24,15 +26,19 @@ public:
     static constexpr qint64 DEFAULT_CONNECT_TIMEOUT_MS = 10000;
     static constexpr qint64 MIN_CONNECT_TIMEOUT_MS = 100;
     static constexpr qint64 MAX_CONNECT_TIMEOUT_MS = 600000;
+    static constexpr int MAX_DEVICE_DPI = 2000;
 
     // Keys in the settings file.
     static constexpr const char *KEY_SERVICES_URL = "ServicesURL";
     static constexpr const char *KEY_URL_SCHEME = "AppURLScheme";
     static constexpr const char *KEY_CONNECT_TIMEOUT = "ConnectionTimeout";
+    static constexpr const char *KEY_DEVICE_DPI = "DeviceDPI";
 
     QString servicesUrl = QString::fromLatin1(DEFAULT_SERVICES_URL);
     QString urlScheme = QString::fromLatin1(DEFAULT_URL_SCHEME);
     qint64 connectTimeoutMs = DEFAULT_CONNECT_TIMEOUT_MS;
+    // The density given for the device, in dots per inch; 0 leaves the screen's own.
+    int deviceDpi = 0;
 
     // The outcome of reading a command line.
     struct Arguments;
@@ -55,6 +61,7 @@ public:
     // Accepts "SCHEME" or "SCHEME://" and gives "SCHEME://".
     static QString normalizedUrlScheme(const QString &value);
     static QString checkConnectTimeout(const QString &value, qint64 *ms);
+    static QString checkDeviceDpi(const QString &value, int *dpi);
 };
 
 struct Settings::Arguments {

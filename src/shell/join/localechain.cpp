@@ -1,5 +1,7 @@
 #include "localechain.h"
 
+#include "platform/i18n/texts.h"
+
 #include <QRegularExpression>
 
 namespace vz {
@@ -18,8 +20,10 @@ QStringList LocaleChain::forRoomLanguage(const QString &language)
     // A language code, then up to three subtags (es_AR, pt_BR, zh_Hant_TW).
     static const QRegularExpression shape(QRegularExpression::anchoredPattern(
         QStringLiteral("[A-Za-z]{2,8}([_-][A-Za-z0-9]{1,8}){0,3}")));
-    const QString locale = localeFromLanguage(language);
-    if (!shape.match(locale).hasMatch() || locale == FALLBACK_LOCALE)
+    if (!shape.match(localeFromLanguage(language)).hasMatch())
+        return {FALLBACK_LOCALE};
+    const QString locale = Texts::shippedLocaleForLanguage(language);
+    if (locale == FALLBACK_LOCALE)
         return {FALLBACK_LOCALE};
     return {locale, FALLBACK_LOCALE};
 }

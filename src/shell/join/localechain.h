@@ -14,10 +14,11 @@ public:
     // gives es_AR).
     static QString localeFromLanguage(const QString &language);
 
-    // The chain for a room language: its locale, then "en_US", so that a
-    // locale without a bundle, or without some key, still shows texts. An
-    // empty language, or one that is not a locale name (letters, digits, "_"
-    // and "-" in the usual shape), gives "en_US" alone.
+    // The chain for a room language: the shipped locale the room itself takes
+    // for it (Texts::shippedLocaleForLanguage: pt-BR gives pt_PT), then
+    // "en_US" for any key that locale lacks. An empty language, one that is
+    // not a locale name (letters, digits, "_" and "-" in the usual shape), or
+    // one without a shipped locale gives "en_US" alone.
     static QStringList forRoomLanguage(const QString &language);
 };
 

@@ -1,6 +1,9 @@
 #include "webaddress.h"
 
+#include <QLoggingCategory>
 #include <QUrl>
+
+Q_LOGGING_CATEGORY(lcWebAddress, "vz.shell.address")
 
 namespace vz {
 
@@ -15,7 +18,12 @@ bool WebAddress::isHttp(const QString &address)
 
 QString WebAddress::httpOrEmpty(const QString &address)
 {
-    return isHttp(address) ? address : QString(QStringLiteral(""));
+    if (isHttp(address))
+        return address;
+    // The address itself may carry a token: only that one was dropped is told.
+    if (!address.isEmpty())
+        qCDebug(lcWebAddress) << "an address that is not http or https was dropped";
+    return QString(QStringLiteral(""));
 }
 
 } // namespace vz

@@ -56,6 +56,10 @@ TEST(PrivateChatRecords, MissingAndWrongKinds)
     EXPECT_EQ(line.MessageIndex, 0);
     EXPECT_TRUE(std::isnan(ChatConversationDTO(json("{}")).Id));
     EXPECT_EQ(ChatConversationDTO(json("{\"messageIndex\":2}")).MessageIndex, 2);
+    // The index alone is read strictly: a text, a flag or a fraction is no index.
+    for (const char *strict :
+         {"{\"messageIndex\":\"2\"}", "{\"messageIndex\":true}", "{\"messageIndex\":2.5}"})
+        EXPECT_EQ(ChatConversationDTO(json(strict)).MessageIndex, 0) << strict;
 
     const RealTimePrivateConversationDTO conversation(
         json("{\"id\":7.9,\"fromClientId\":\"c-1\",\"fromUserName\":\"Ana Velo\","

@@ -1,7 +1,8 @@
 // Hostile input from a scripted server, before and after the connect
 // succeeded, never a crash: chunk-level rows end the client's connection with
 // a status; a complete message whose body does not decode is dropped and the
-// next command still arrives.
+// next command still arrives. And the long message an entered connection must
+// take.
 #include "loopbackhelpers.h"
 #include "platform/rtmp/commandmessage.h"
 #include "platform/rtmp/rtmpconnection.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace vz;
@@ -27,6 +29,8 @@ struct Hostile {
     QByteArray raw;
     std::optional<RtmpMessage> message;
     bool dropped = false; // body-level: the connection stays
+    // Raw bytes too many to build for every row's name: made when sent.
+    std::function<QByteArray()> makeRaw = {};
 };
 
 const QString kNextCode = QStringLiteral("Test.Next");
@@ -75,7 +79,7 @@ private:
             if (m_hostile.message)
                 m_protocol->send(*m_hostile.message);
             else
-                m_socket->write(m_hostile.raw);
+                m_socket->write(m_hostile.makeRaw ? m_hostile.makeRaw() : m_hostile.raw);
             // The next command: a status after the connect, else the late answer.
             if (m_acceptFirst)
                 m_protocol->send(nextStatus());
@@ -114,10 +118,23 @@ QByteArray nested(int depth)
     return b + hex("05");
 }
 
+// Chunk streams that each announce the longest message and leave it unfinished: before the
+// connect is answered the first length is over its cap; after it the unfinished bytes pass
+// the cap over all streams (64 MiB).
+QByteArray unfinishedLongMessages()
+{
+    const quint32 chunk = 8u << 20;
+    QByteArray b = type0(2, 0, 4, 1, 0) + be32(chunk);
+    const QByteArray body = pattern(int(chunk));
+    for (int csid = 3; csid < 12; ++csid)
+        b += type0(csid, 0, 0xFFFFFF, 20, 0) + body;
+    return b;
+}
+
 std::vector<Hostile> rows()
 {
     return {
-        {"messageLength16MiB", type0(10, 0, 0xFFFFFF, 20, 0) + pattern(64), std::nullopt},
+        {"unfinishedLongMessages", {}, std::nullopt, false, unfinishedLongMessages},
         {"chunkSize2p31m1", type0(2, 0, 4, 1, 0) + be32(0x7FFFFFFF) + pattern(64), std::nullopt},
         {"nesting10000", {}, command(20, nested(10000)), true},
         {"amf3ReferencePastTable",
@@ -178,3 +195,46 @@ INSTANTIATE_TEST_SUITE_P(Rows, HostileRows,
                              return std::string(rows().at(std::get<0>(info.param)).name) +
                                     (std::get<1>(info.param) ? "_afterSuccess" : "_beforeSuccess");
                          });
+
+namespace {
+
+class RecordingClient final : public ClientObject {
+public:
+    std::optional<amf::Value> invokeClientMethod(const QString &name,
+                                                 const amf::List &args) override
+    {
+        names << name;
+        if (!args.empty())
+            lastText = args.back().toString();
+        return amf::Value::null();
+    }
+    QStringList names;
+    QString lastText;
+};
+
+} // namespace
+
+// Once the connect is answered a message longer than the connect's cap (a long lesson's board
+// status: 12 MiB here, in 128-byte chunks) reaches the client whole; the connection stays.
+TEST(LongMessages, AnEnteredConnectionTakesAMessageOverTheConnectsCap)
+{
+    const RtmpLimits limits;
+    const qsizetype length = 12 << 20;
+    ASSERT_GT(length, qsizetype(limits.maxMessageLength));
+    CommandMessage board;
+    board.name = QStringLiteral("receiveStatus");
+    board.args.push_back(amf::Value(QString(length, QLatin1Char('s'))));
+    ScriptedServer server({"longStatus", {}, board.toMessage(false)}, true);
+    RtmpConnection client;
+    RecordingClient methods;
+    client.setClient(&methods);
+    StatusLog log;
+    log.attach(client);
+    client.connectTo(QStringLiteral("rtmp://127.0.0.1:%1/app").arg(server.port()), {});
+    ASSERT_TRUE(waitFor([&] { return !methods.names.isEmpty() || log.count() > 1; }, 20000));
+    ASSERT_EQ(log.count(), 1);
+    EXPECT_EQ(log.code(0), status::ConnectSuccess);
+    EXPECT_EQ(methods.names, QStringList{QStringLiteral("receiveStatus")});
+    EXPECT_EQ(methods.lastText.size(), length);
+    EXPECT_TRUE(client.isConnected());
+}

@@ -159,6 +159,8 @@ TEST_F(RoomContextTest, TheCleanUpKeepsExactlyTheseFields)
     const std::set<std::string> expectedKept = {
         "GuiData",
         "DeviceInfo",
+        // The shell's connect-timeout setting, for every connect of the run.
+        "ConnectionTimeout",
         "CloseRoomRequestedByUser",
         "NewConnectionParams",
         "CurrentUser",
@@ -184,7 +186,7 @@ TEST_F(RoomContextTest, TheCleanUpKeepsExactlyTheseFields)
             kept.insert(f.name);
     }
     EXPECT_EQ(kept, expectedKept);
-    EXPECT_EQ(expectedKept.size(), 18u);
+    EXPECT_EQ(expectedKept.size(), 19u);
 }
 
 TEST_F(RoomContextTest, InitialValuesAndTheThreeThatChangeOnTheFirstCleanUp)

@@ -1,6 +1,7 @@
 #include "gateway/gateways/connectionparameters.h"
 #include "room/controllers/launchlink.h"
 #include "room/controllers/roomlocale.h"
+#include "shell/join/localechain.h"
 #include "shell/join/qstringprinter.h"
 
 #include <gtest/gtest.h>
@@ -154,7 +155,9 @@ TEST(LaunchLink, UsableOnlyWithTheSixKeysAHostAndPlainSegments)
     }
 }
 
-TEST(RoomLocale, OnlyShippedLocales)
+// The join screens and the room choose the same shipped locale for a language: the join
+// flow's chain starts with the locale the room switches to.
+TEST(RoomLocale, OnlyShippedLocalesTheSameForTheJoinScreensAndTheRoom)
 {
     struct Row {
         const char *language;
@@ -166,11 +169,14 @@ TEST(RoomLocale, OnlyShippedLocales)
         {"es-MX", "es_AR"},       {"es", "es_AR"},
         {"fr-FR", "en_US"},       {"", "en_US"},
         {"../../etc/x", "en_US"}, {"global_en_US", "en_US"},
-        {"es-AR-extra", "es_AR"},
+        {"es-AR-extra", "es_AR"}, {"pt", "pt_PT"},
+        {"zh-Hans", "en_US"},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.language);
-        EXPECT_EQ(RoomLocale::localeForLanguage(QString::fromUtf8(row.language)),
+        const QString language = QString::fromUtf8(row.language);
+        EXPECT_EQ(RoomLocale::localeForLanguage(language), QString::fromUtf8(row.locale));
+        EXPECT_EQ(LocaleChain::forRoomLanguage(language).constFirst(),
                   QString::fromUtf8(row.locale));
     }
 }

@@ -128,6 +128,18 @@ TEST_F(RoomController_, JoinBranches)
     }
 }
 
+// Before a device profile is known the room counts as a phone, in the connect as elsewhere.
+TEST_F(RoomController_, WithoutADeviceProfileTheConnectSaysPhone)
+{
+    RoomContext::setCurrentDeviceProperties(nullptr);
+    join(launchLink());
+    ASSERT_EQ(connections.count(), 1);
+    ASSERT_EQ(record().connectArgs.size(), 1u);
+    const amf::Value &map = record().connectArgs.front();
+    EXPECT_EQ(map.get(QStringLiteral("fromPhone")).toString(), QStringLiteral("true"));
+    EXPECT_EQ(map.get(QStringLiteral("fromTablet")).toString(), QStringLiteral("false"));
+}
+
 TEST_F(RoomController_, ConnectSendsTheThirteenKeysWithRetriesSwitchedOn)
 {
     RoomContext::setCurrentDeviceProperties(&phone);

@@ -274,6 +274,34 @@ TEST_P(RoomUiViewsTest, MouseDragsAndClicksOnTheSkinnedRoom)
     EXPECT_FALSE(RoomContext::IsMainMenuVisible());
 }
 
+// Closed, the menu shows its whole title bar at the bottom edge, and every close brings it back
+// exactly where the entry put it.
+TEST_P(RoomUiViewsTest, TheClosedMenuReturnsToItsEntryPosition)
+{
+    auto *room = make<RoomComponent>(QStringLiteral("RoomComponent"), window.contentItem());
+    ASSERT_NE(room, nullptr);
+    room->uiController()->initializeRoomLayout();
+    vt.advance(400);
+    window.grabWindow();
+    MainMenuWindow *menu = room->mainMenuWindow();
+    QQuickItem *title = menu->partItem(QStringLiteral("menuTitle"));
+    ASSERT_NE(title, nullptr);
+    const qreal atEntry = menu->y();
+    const qreal H = window.height();
+    EXPECT_LE(sceneRect(title).bottom(), H + 0.5) << "the label is not cut off";
+    for (int round = 1; round <= 3; ++round) {
+        room->uiController()->showMainMenu();
+        vt.advance(400);
+        ASSERT_TRUE(RoomContext::IsMainMenuVisible());
+        EXPECT_NEAR(menu->y() + menu->height(), H, 0.5) << "round " << round;
+        room->uiController()->showMainMenu();
+        vt.advance(400);
+        ASSERT_FALSE(RoomContext::IsMainMenuVisible());
+        EXPECT_DOUBLE_EQ(menu->y(), atEntry) << "round " << round;
+        EXPECT_LE(sceneRect(title).bottom(), H + 0.5) << "round " << round;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Devices, RoomUiViewsTest, ::testing::ValuesIn(kViewDevices),
                          [](const auto &info) { return std::string(info.param.name); });
 

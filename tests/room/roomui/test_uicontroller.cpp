@@ -20,6 +20,7 @@
 #include "room/storage/appstoragemanager.h"
 #include "shell/join/qstringprinter.h"
 #include "streaming/streamingcontroller.h"
+#include "streaming/streammingwindow.h"
 
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -399,6 +400,144 @@ TEST_F(UIControllerTest, OwnTileShowsAgainWhenTheConfigurationEndsOtherwise)
     streaming->CurrentBroadcastWindow = nullptr;
 }
 
+// What a new pop-up of each kind looks like: its block-out's darkness (0.8, the generic pop-up,
+// its notices and the exit 0.9), its width factor, its buttons and whether it waits.
+TEST_F(UIControllerTest, NewPopUpsTakeTheirKindsLook)
+{
+    struct Row {
+        const char *name;
+        std::function<void(UIControllerTest &)> open;
+        qreal darkness;
+        qreal widthFactor;
+        bool ok, cancel, waiting;
+    };
+    const Row rows[] = {
+        {"help, entry", [](UIControllerTest &t) { t.ui->openHelpPopUp(true); }, 0.8, 0.5, true,
+         false, true},
+        {"help, from the menu", [](UIControllerTest &t) { t.ui->openHelpPopUp(); }, 0.8, 0.5, true,
+         false, false},
+        {"iOS warning, entry", [](UIControllerTest &t) { t.ui->openIosWarningPopup(true); }, 0.8,
+         0.5, true, false, true},
+        {"generic, no handler",
+         [](UIControllerTest &t) {
+             t.ui->genericNotificationPopup(QStringLiteral("T"), QStringLiteral("M"),
+                                            QStringLiteral("OK"), {}, false,
+                                            QStringLiteral("Cancel"), {}, 0.7);
+         },
+         0.9, 0.7, false, false, false},
+        {"generic, OK handler only",
+         [](UIControllerTest &t) {
+             t.ui->genericNotificationPopup(QStringLiteral("T"), QStringLiteral("M"),
+                                            QStringLiteral("OK"), [] {}, false,
+                                            QStringLiteral("Cancel"), {});
+         },
+         0.9, 0.5, true, false, false},
+        {"generic, Cancel handler only",
+         [](UIControllerTest &t) {
+             t.ui->genericNotificationPopup(QStringLiteral("T"), QStringLiteral("M"),
+                                            QStringLiteral("OK"), {}, false,
+                                            QStringLiteral("Cancel"), [] {});
+         },
+         0.9, 0.5, false, true, false},
+        {"notice", [](UIControllerTest &t) { t.ui->notifyRecordingStartFailed(); }, 0.9, 0.5, true,
+         false, false},
+        {"notice, hand lowered",
+         [](UIControllerTest &t) { t.ui->notifyParticipantHandLowered(QStringLiteral("Ana")); },
+         0.9, 0.5, true, false, false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        SetUp();
+        row.open(*this);
+        ASSERT_TRUE(slot());
+        EXPECT_DOUBLE_EQ(slot()->ModalBlockOutAlpha(), row.darkness);
+        EXPECT_DOUBLE_EQ(slot()->PopupWidthFactor(), row.widthFactor);
+        EXPECT_EQ(slot()->ShowOKButton(), row.ok);
+        EXPECT_EQ(slot()->ShowCancelButton(), row.cancel);
+        EXPECT_EQ(slot()->IsWaitingForAction(), row.waiting);
+    }
+}
+
+// After a breakout message, the configuration opens for anybody but a student in the main
+// room, and only while a session runs and the room asks for it.
+TEST_F(UIControllerTest, TheBreakoutAnswerOpensTheConfigurationButForAStudentInTheMainRoom)
+{
+    struct Row {
+        const char *name;
+        bool student;
+        int roomId;
+        bool sessionAndAsked;
+        bool configuration;
+    };
+    const Row rows[] = {
+        {"student in the main room", true, 1, true, false},
+        {"student in a breakout room", true, 4, true, true},
+        {"teacher in the main room", false, 1, true, true},
+        {"student in a breakout room, not asked", true, 4, false, false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        SetUp();
+        RoomContext::setCurrentUser(std::make_shared<UserDTO>(QJsonObject{
+            {QStringLiteral("clientId"), QStringLiteral("c-1")},
+            {QStringLiteral("isStudent"), row.student},
+            {QStringLiteral("roomId"), row.roomId},
+            {QStringLiteral("currentClassRoom"), QJsonObject{{QStringLiteral("mainRoomId"), 1}}},
+        }));
+        RoomContext::setShowBroadcastConfigAfterMessage(row.sessionAndAsked);
+        RoomContext::setBreakoutRoomsActive(row.sessionAndAsked);
+        ui->openBreakoutRoomsPopUp();
+        ok();
+        vt.advance(300);
+        EXPECT_EQ(slot() && slot()->IsOpen() &&
+                      slot()->Type() == PopUpComponent::BROADCAST_CONFIG_POPUP,
+                  row.configuration);
+        RoomContext::setShowBroadcastConfigAfterMessage(false);
+        RoomContext::setBreakoutRoomsActive(false);
+    }
+}
+
+// The rights notice for a user with a broadcast right: its OK opens the configuration, which
+// takes over the notice; the configuration's labels follow whether the user broadcasts, and
+// its OK while broadcasting shows the own tile again.
+TEST_F(UIControllerTest, RightsNoticeConfigurationLabelsAndTheOwnTile)
+{
+    RoomContext::setCurrentUser(std::make_shared<UserDTO>(QJsonObject{
+        {QStringLiteral("clientId"), QStringLiteral("c-1")},
+        {QStringLiteral("isAllowedToBroadcastAudioAndVideo"), true},
+    }));
+    ui->openPermissionsChangedWindow();
+    PopUpComponent *notice = slot();
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->OkButtonText(), text("message.configstreaming.title"));
+    ok();
+    EXPECT_EQ(slot(), notice) << "taken over";
+    EXPECT_EQ(title(), text("message.configstreaming.title"));
+    EXPECT_EQ(slot()->OkButtonText(), text("message.configstreaming.start"));
+    EXPECT_EQ(slot()->CancelButtonText(), text("message.configstreaming.cancel"));
+    ui->cleanPopup();
+    vt.advance(300);
+
+    // Broadcasting: only whether a stream exists counts, so a stand-in that is never used.
+    static char standIn;
+    RoomContext::setCurrentBroadcastStream(std::shared_ptr<rtmp::NetStream>(
+        reinterpret_cast<rtmp::NetStream *>(&standIn), [](rtmp::NetStream *) {}));
+    QQuickItem tile;
+    StreamingController *streaming = room->streamingController();
+    ASSERT_TRUE(streaming);
+    streaming->CurrentBroadcastWindow = &tile;
+    ui->openBroadcastConfigWindow();
+    EXPECT_FALSE(tile.isVisible());
+    EXPECT_EQ(slot()->OkButtonText(), text("message.configstreaming.ok"));
+    EXPECT_EQ(slot()->CancelButtonText(), text("message.configstreaming.stopStransmision"));
+    ok();
+    EXPECT_TRUE(tile.isVisible()) << "the configuration's OK shows the own tile again";
+    streaming->CurrentBroadcastWindow = nullptr;
+    RoomContext::setCurrentBroadcastStream(nullptr);
+}
+
 TEST_F(UIControllerTest, TakingOverALoadingConfirmationLeavesUsableButtons)
 {
     // A confirmation whose work takes a while: its OK handler does not close the slot.
@@ -461,6 +600,18 @@ TEST_F(UIControllerTest, SwipesAreConsumedWhileTheMenuOrAPopUpShows)
     EXPECT_EQ(room->centerWindow(), video);
 }
 
+// Phone or tablet has one answer, the room's: with no device profile yet the video window
+// takes the phone's look like the rest of the room.
+TEST_F(UIControllerTest, WithoutADeviceProfileTheVideoWindowTakesThePhoneLook)
+{
+    ui->initializeRoomLayout();
+    EXPECT_EQ(video->skinState(), StreammingWindow::STATE_VERTICAL) << "the tablet's look";
+    RoomContext::setCurrentDeviceProperties(nullptr);
+    ASSERT_TRUE(RoomContext::usesPhoneLayout());
+    ui->initializeRoomLayout();
+    EXPECT_EQ(video->skinState(), StreammingWindow::STATE_HORIZONTAL);
+}
+
 TEST_F(UIControllerTest, KeepsTheDeviceAwakeUntilTheRoomIsLeft)
 {
     ui->initializeRoomLayout();
@@ -496,6 +647,14 @@ TEST_F(UIControllerTest, TheTeachersRightsPanelGivesTheFloor)
     parts.permissions->toggleTapped(PermissionsOptionsComponent::AudioAndVideo);
     parts.permissions->toggleTapped(PermissionsOptionsComponent::Whiteboard);
     parts.permissions->applyTapped();
+    // Audio and video, and audio only, each in its own place.
+    parts.permissions->toggleTapped(PermissionsOptionsComponent::AudioAndVideo);
+    parts.permissions->toggleTapped(PermissionsOptionsComponent::Whiteboard);
+    parts.permissions->applyTapped();
+    parts.permissions->toggleTapped(PermissionsOptionsComponent::AudioAndVideo);
+    parts.permissions->toggleTapped(PermissionsOptionsComponent::AudioOnly);
+    parts.permissions->toggleTapped(PermissionsOptionsComponent::PublicChat);
+    parts.permissions->applyTapped();
 
     QStringList sent;
     for (const auto &call : connections.lastRecord().calls) {
@@ -507,7 +666,8 @@ TEST_F(UIControllerTest, TheTeachersRightsPanelGivesTheFloor)
         sent << args.join(',');
     }
     // Client id, audio and video, audio only, whiteboard, public chat; not the present rights.
-    EXPECT_EQ(sent, QStringList{"c-42,false,false,true,false"});
+    EXPECT_EQ(sent, (QStringList{"c-42,false,false,true,false", "c-42,true,false,false,false",
+                                 "c-42,false,true,false,true"}));
     gateway.close();
 }
 

@@ -157,16 +157,32 @@ TEST_F(PreferencesFile, KeepsKnownKeysOfTheirKindOnly)
     AppStorageManager store(base());
     EXPECT_FALSE(store.ShowHelpPopupOnConnect());
     EXPECT_FALSE(store.DontShowIosWarningOnConnect());
-    EXPECT_FALSE(store.GetData(ConfigurationKeys::DontShowIosWarningOnConnect));
+    EXPECT_EQ(store.GetData(ConfigurationKeys::DontShowIosWarningOnConnect), amf::Value(false))
+        << "a value of another kind reads as false";
     EXPECT_EQ(store.SelectedCamera(), QString());
+    EXPECT_FALSE(store.GetData(ConfigurationKeys::SelectedCamera));
     EXPECT_EQ(store.SelectedMic(), 2);
     EXPECT_FALSE(store.GetData("Other"));
 
-    // The next write holds the accepted entries only, the microphone as an integer.
+    // The next write holds the known keys only, each of its kind, the microphone an integer.
     ASSERT_TRUE(store.setSelectedCamera("0"));
     EXPECT_EQ(readFile(), kArrayNoDense + str("ShowHelpPopupOnConnect") + kFalse +
-                              str("SelectedMic") + QByteArray::fromHex("0402") +
-                              str("SelectedCamera") + QByteArray::fromHex("06") + str("0") + kEnd);
+                              str("DontShowIosWarningOnConnect") + kFalse + str("SelectedMic") +
+                              QByteArray::fromHex("0402") + str("SelectedCamera") +
+                              QByteArray::fromHex("06") + str("0") + kEnd);
+}
+
+// A stored value of another kind is not "not stored": the help flag reads as false (not its
+// default true), the microphone as 0, the camera as none.
+TEST_F(PreferencesFile, AValueOfAnotherKindReadsAsFalseNoneOrZero)
+{
+    writeFile(kArrayNoDense + str("ShowHelpPopupOnConnect") + QByteArray::fromHex("0401") +
+              str("SelectedMic") + QByteArray::fromHex("06") + str("2") + str("SelectedCamera") +
+              kTrue + kEnd);
+    AppStorageManager store(base());
+    EXPECT_FALSE(store.ShowHelpPopupOnConnect());
+    EXPECT_EQ(store.SelectedMic(), 0);
+    EXPECT_EQ(store.SelectedCamera(), QString());
 }
 
 TEST_F(PreferencesFile, RefusesValuesThatCouldNotBeReadBack)

@@ -5,6 +5,7 @@
 #include "shell/app/main.h"
 #include "shell/app/roomcomponentshellroom.h"
 #include "shell/context/appcontext.h"
+#include "shell/context/settings.h"
 #include "support/phonemain.h"
 #include "support/roomsimfixture.h"
 
@@ -254,6 +255,50 @@ TEST(ShellEndToEnd, ALaunchLinkWithoutANameGoesThroughTheNameForm)
               QStringLiteral("Cai Guest"));
     EXPECT_TRUE(roomsim.waitForJournal(
         [&](const Entries &) { return hasCall(roomsim, "enterEventRoom"); }));
+}
+
+// The connect timeout given on the command line is the one each attempt waits: against a
+// media server that never answers a connect, the retry ladder (three RTMP attempts, then one
+// over RTMPT) runs at 300 ms an attempt and ends on the link form with the failed-connect
+// message.
+TEST(ShellEndToEnd, TheConnectTimeoutOptionTimesEveryAttempt)
+{
+    RoomsimFixture roomsim(QStringLiteral("127.0.23.1"));
+    roomsim.setPorts(1935, 80, 0);
+    roomsim.setRooms(
+        roomFile({{"eventKey", "mute"},
+                  {"link", "https://rooms.example/mute"},
+                  {"script", QJsonArray{QJsonObject{{"on", "connect"}, {"action", "ignore"}}}}}));
+    ASSERT_TRUE(roomsim.start()) << roomsim.why().toStdString();
+    Client client(roomsim);
+    ASSERT_NE(client.main, nullptr) << client.why.toStdString();
+    const Settings::Arguments arguments = Settings::parseArguments(
+        {QStringLiteral("--connect-timeout"), QStringLiteral("300")}, Settings());
+    ASSERT_TRUE(arguments.problems.isEmpty());
+    AppContext::applySettings(arguments.settings);
+    AppContext::ServicesURL = roomsim.joinServiceBase();
+    client.complete();
+
+    client.typeLinkAndConnect(QStringLiteral("https://rooms.example/mute"));
+    ASSERT_TRUE(client.shows("DisplayNameAndTokenForm")) << roomsim.log().toStdString();
+    client.join(QStringLiteral("Bea Student"));
+    // Four attempts of 300 ms and their short pauses: far below one default 10 s attempt.
+    ASSERT_TRUE(RoomsimFixture::waitFor(
+        [&] {
+            return client.main->currentLayout() == QStringLiteral("ConnectionUrlForm") &&
+                   client.main->connectionErrorWindow()->isVisible();
+        },
+        8000))
+        << dump(roomsim.journal()).toStdString();
+    EXPECT_EQ(client.main->connectionErrorWindow()->ErrorText(),
+              client.text("message.error.conectionFailed"));
+    const Entries connects = roomsim.journal(QStringLiteral("connect"));
+    ASSERT_EQ(connects.size(), 4) << dump(connects).toStdString();
+    for (int i = 1; i < connects.size(); ++i) {
+        const double gap = connects[i]["t"].toDouble() - connects[i - 1]["t"].toDouble();
+        EXPECT_GE(gap, 300) << "attempt " << i;
+        EXPECT_LT(gap, 2000) << "attempt " << i;
+    }
 }
 
 } // namespace

@@ -149,6 +149,24 @@ TEST_P(ShellViews, LinkForm)
     EXPECT_EQ(part("txtJoinRoomURL")->property("text").toString(), QString());
 }
 
+// Nothing ticks while the link form waits for the user: the connecting screen's turning image
+// runs only while that screen shows.
+TEST_P(ShellViews, NoAnimationRunsAtRestOnTheLinkForm)
+{
+    ASSERT_EQ(main->currentLayout(), QStringLiteral("ConnectionUrlForm"));
+    time.advance(1000);
+    EXPECT_FALSE(time.animationsRunning());
+
+    AppContext::setCurrentLayout(QStringLiteral("Connecting"));
+    time.advance(100);
+    expectOnScreen("connectingComponent");
+    EXPECT_TRUE(time.animationsRunning()) << "the connecting image turns while shown";
+
+    AppContext::setCurrentLayout(QStringLiteral("ConnectionUrlForm"));
+    time.advance(100);
+    EXPECT_FALSE(time.animationsRunning());
+}
+
 TEST_P(ShellViews, LinkFieldWritesWhatIsTypedBack)
 {
     part("txtJoinRoomURL")->setProperty("text", QStringLiteral("typed"));

@@ -16,6 +16,7 @@
 #include <functional>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -38,6 +39,36 @@ protected:
     QString name() const { return dir.filePath(QStringLiteral("vantrelzym.sock")); }
     QTemporaryDir dir;
 };
+
+// Without a runtime directory from the session the client makes one of the user's own under
+// the temporary directory, closed to others, and names it for the rest of the process; a
+// directory given by the session is left as it is.
+TEST_F(SingleInstanceTest, TheRuntimeDirectoryIsSetUpOnceAsADesktopSessionWould)
+{
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(dir.path()));
+    qunsetenv("XDG_RUNTIME_DIR");
+
+    const QString made = SingleInstance::prepareRuntimeDirectory();
+    EXPECT_TRUE(made.startsWith(dir.path() + QStringLiteral("/runtime-"))) << made.toStdString();
+    EXPECT_EQ(qgetenv("XDG_RUNTIME_DIR"), QFile::encodeName(made));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(made).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    // Left open by someone: closed again. Given by the session: kept.
+    ::chmod(QFile::encodeName(made).constData(), 0755);
+    qunsetenv("XDG_RUNTIME_DIR");
+    EXPECT_EQ(SingleInstance::prepareRuntimeDirectory(), made);
+    ASSERT_EQ(::stat(QFile::encodeName(made).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    qputenv("XDG_RUNTIME_DIR", "/run/user/elsewhere");
+    EXPECT_EQ(SingleInstance::prepareRuntimeDirectory(), QStringLiteral("/run/user/elsewhere"));
+
+    savedTmp.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", savedTmp);
+    savedRuntime.isNull() ? qunsetenv("XDG_RUNTIME_DIR") : qputenv("XDG_RUNTIME_DIR", savedRuntime);
+}
 
 TEST_F(SingleInstanceTest, ASecondStartHandsItsLinkToTheRunningClient)
 {

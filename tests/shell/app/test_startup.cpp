@@ -6,8 +6,12 @@
 #include "shell/controllers/integrationcontroller.h"
 #include "shell/controllers/layoutcontroller.h"
 #include "shell/controllers/uicontroller.h"
+#include "shell/properties/deviceclassifier.h"
 #include "shell/properties/deviceproperties.h"
 #include "shellfixture.h"
+
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +71,50 @@ TEST(StartUp, ProfileExistsBeforeTheRoomViewIsMade)
     ASSERT_NE(main->room(), nullptr);
     Main::setRoomMaker(nullptr);
     delete main;
+    AppContext::reset();
+}
+
+// Without an injected stage the application object measures itself: its size times the
+// device pixel ratio, at the screen's physical density, or at the density given for the
+// desktop stand-in.
+TEST(StartUp, WithoutAStageTheSizeAndTheScreensDensityClassify)
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const qreal ratio = screen->devicePixelRatio();
+    struct Row {
+        QSizeF size;
+        int deviceDpi;
+    };
+    const Row rows[] = {{{390, 844}, 0},
+                        {{1024, 768}, 0},
+                        {{390, 844}, 460},
+                        {{1024, 768}, 460},
+                        {{1024, 768}, 96}};
+    for (const Row &row : rows) {
+        AppContext::reset();
+        AppContext::DeviceDotsPerInch = row.deviceDpi;
+        VirtualTime time;
+        FakeJoinTransport transport;
+        Main::setRoomMaker([](Main &, QQuickItem *) -> std::unique_ptr<ShellRoom> {
+            return std::make_unique<FakeShellRoom>();
+        });
+        auto *main = new Main;
+        main->setJoinTransport(&transport);
+        main->setSize(row.size);
+        main->completeBare();
+        const qreal dpi = row.deviceDpi > 0 ? row.deviceDpi : screen->physicalDotsPerInch();
+        const bool phone =
+            DeviceClassifier::classify(row.size.width() * ratio, row.size.height() * ratio, dpi) ==
+            DeviceClassifier::Kind::Phone;
+        ASSERT_NE(main->deviceProperties(), nullptr);
+        EXPECT_EQ(main->deviceProperties()->IsPhone(), phone)
+            << row.size.width() << "x" << row.size.height() << " at " << dpi;
+        if (row.deviceDpi == 460 && row.size.width() == 390)
+            EXPECT_TRUE(main->deviceProperties()->IsPhone()) << "the phone demo's window";
+        Main::setRoomMaker(nullptr);
+        delete main;
+    }
     AppContext::reset();
 }
 

@@ -3,6 +3,7 @@
 #include "shell/join/globaljointexts.h"
 #include "shell/join/localechain.h"
 #include "shell/join/webaddress.h"
+#include "support/logcapture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +17,10 @@ TEST(LocaleChain, RoomLanguageGivesItsLocaleThenEnglish)
         QStringList chain;
     } cases[] = {
         {"es-AR", {"es_AR", "en_US"}},
-        {"pt-BR", {"pt_BR", "en_US"}},
+        {"pt-BR", {"pt_PT", "en_US"}}, // the shipped locale the room takes too
         {"pt_PT", {"pt_PT", "en_US"}},
-        {"zh-Hant-TW", {"zh_Hant-TW", "en_US"}}, // only the first "-" becomes "_"
-        {"fr", {"fr", "en_US"}},
+        {"zh-Hant-TW", {"en_US"}},
+        {"fr", {"en_US"}},
         {"en-US", {"en_US"}},
         {"", {"en_US"}},
         {"  ", {"en_US"}},
@@ -43,6 +44,24 @@ TEST(WebAddress, OnlyHttpAndHttpsAddressesWithAHostAreLoaded)
         EXPECT_FALSE(WebAddress::isHttp(QString::fromLatin1(bad))) << bad;
 }
 
+// An address dropped by the rule leaves one debug line, which does not hold the address.
+TEST(WebAddress, ADroppedAddressLeavesADebugLineWithoutTheAddress)
+{
+    QStringList lines;
+    {
+        vz::test::LogCapture log(QStringLiteral("vz.shell.address.debug=true"));
+        EXPECT_EQ(WebAddress::httpOrEmpty(QStringLiteral("https://cdn.example/logo.png")),
+                  QStringLiteral("https://cdn.example/logo.png"));
+        EXPECT_EQ(WebAddress::httpOrEmpty(QString()), QString());
+        EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(WebAddress::httpOrEmpty(QStringLiteral("file:///secret-token-123")), QString());
+        lines = log.lines();
+    }
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("vz.shell.address "))) << lines[0].toStdString();
+    EXPECT_FALSE(lines[0].contains(QStringLiteral("secret-token-123")));
+}
+
 TEST(GlobalJoinTexts, RoomLanguageWithoutABundleStillShowsTexts)
 {
     vz::GlobalJoinTexts texts;
@@ -57,8 +76,8 @@ TEST(GlobalJoinTexts, RoomLanguageWithoutABundleStillShowsTexts)
     ASSERT_TRUE(texts.text(key).has_value());
     EXPECT_NE(*texts.text(key), *english);
 
-    // No bundle for pt_BR, and none for an unusable language: English shows.
-    for (const char *language : {"pt-BR", "", "../x"}) {
+    // No bundle for French, and none for an unusable language: English shows.
+    for (const char *language : {"fr-FR", "", "../x"}) {
         texts.setLocaleChain(LocaleChain::forRoomLanguage(QString::fromLatin1(language)));
         EXPECT_EQ(texts.text(key), english) << language;
     }

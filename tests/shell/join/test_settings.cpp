@@ -108,6 +108,43 @@ TEST(Settings, CommandLineOverridesAndRejectsBadValues)
     }
 }
 
+// The desktop stand-in's density: off (0) by default, from the file or the command line.
+TEST(Settings, TheDeviceDensityOption)
+{
+    struct Row {
+        QStringList arguments;
+        int dpi;
+        int problems;
+    };
+    const Row rows[] = {
+        {{}, 0, 0},
+        {args({"--device-dpi", "460"}), 460, 0},
+        {args({"--device-dpi=0"}), 0, 0},
+        {args({"--device-dpi=-3"}), 0, 1},
+        {args({"--device-dpi=fine"}), 0, 1},
+        {args({"--device-dpi=2001"}), 0, 1},
+    };
+    for (const Row &row : rows) {
+        const Settings::Arguments r = Settings::parseArguments(row.arguments);
+        EXPECT_EQ(r.settings.deviceDpi, row.dpi) << row.arguments.join(' ').toStdString();
+        EXPECT_EQ(r.problems.size(), row.problems) << row.arguments.join(' ').toStdString();
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("client.conf"));
+    {
+        QSettings file(path, QSettings::IniFormat);
+        file.setValue(Settings::KEY_DEVICE_DPI, 326);
+    }
+    EXPECT_EQ(Settings::load({QStringLiteral("--settings"), path}).settings.deviceDpi, 326);
+    Settings s;
+    s.deviceDpi = 326;
+    AppContext::applySettings(s);
+    EXPECT_EQ(AppContext::DeviceDotsPerInch, 326);
+    AppContext::reset();
+    EXPECT_EQ(AppContext::DeviceDotsPerInch, 0);
+}
+
 TEST(Settings, FileValuesApplyAndTheCommandLineWinsOverThem)
 {
     QTemporaryDir dir;
