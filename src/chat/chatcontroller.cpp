@@ -8,11 +8,16 @@
 #include "gateway/events/notifynewprivatechatmessageevent.h"
 #include "gateway/events/notifypublicchatenabled.h"
 #include "gateway/gateways/chatgateway.h"
+#include "people/participantscontroller.h"
 #include "privatechatroomscomponent.h"
+#include "room/components/overlaybasecomponent.h"
 #include "room/components/roomcomponent.h"
 #include "room/context/roomcontext.h"
+#include "room/controllers/uicontroller.h"
 #include "room/ui/mainmenuwindow.h"
 #include "room/windows/windowfocuschangeevent.h"
+#include "startprivatechatevent.h"
+#include "whiteboard/whiteboardwindow.h"
 
 #include <cmath>
 
@@ -50,6 +55,16 @@ ChatController::ChatController(RoomComponent *room) : BaseController(room)
             ChatProxy().sendRealTimeMessage(e.ChatRoomId(), e.Message(), e.MessageIndex());
         });
     connect(window, &ChatWindow::publicChatSwitchTapped, this, &ChatController::togglePublicChat);
+    for (EventDispatcher *source : {static_cast<EventDispatcher *>(room->participantsListWindow()),
+                                    static_cast<EventDispatcher *>(room->permissionSettings())}) {
+        if (!source)
+            continue;
+        source->on<StartPrivateChatEvent>(StartPrivateChatEvent::EVENT_STARTPRIVATECHAT, this,
+                                          [this](StartPrivateChatEvent &e) {
+                                              e.stopPropagation();
+                                              startPrivateChat(e.ClientId());
+                                          });
+    }
 }
 
 ChatController::~ChatController() = default;
@@ -141,6 +156,27 @@ void ChatController::togglePublicChat()
     if (ChatWindow *window = chatWindow())
         window->setInputText(QString());
     ChatProxy().changeChatStatus(enabled);
+}
+
+void ChatController::startPrivateChat(const QString &partner)
+{
+    ChatWindow *window = chatWindow();
+    if (!window)
+        return;
+    ChatProxy().startRealTimeConversation(partner);
+    RoomContext::setPrivateChatClientId(partner);
+    if (!window->IsOnFocus()) {
+        if (RoomContext::ShowStrokesEditor()) {
+            if (auto *board = qobject_cast<WhiteboardWindow *>(room->whiteboardWindow()))
+                board->hideStrokesEditor();
+            RoomContext::setShowStrokesEditor(false);
+        }
+        if (UIController *ui = room->uiController())
+            ui->setFocusOnChatWindow();
+    }
+    window->enterPrivateChatRoomsList();
+    if (ParticipantsController *participants = room->participantsController())
+        participants->closeParticipantsList();
 }
 
 void ChatController::handlesNewConversation(const NotifyNewChatConversationEvent &event)

@@ -34,6 +34,10 @@ public:
     void refreshNewMessagesNotification();
     void handlesChatWindowFocusChanges(Event &event);
     void handlesNotifyPublicChatEnabled(const NotifyPublicChatEnabled &event);
+    // On "startPrivateChat" from the participant list or the permission panel: asks the
+    // server for the conversation, remembers the partner, brings the chat window forward on
+    // its private tab (closing an open stroke editor first) and closes the list.
+    void startPrivateChat(const QString &partner);
 
     // Messages arrived that the user has not read yet.
     bool unreadMessages() const { return m_unreadMessages; }

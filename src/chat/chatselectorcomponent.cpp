@@ -1,6 +1,7 @@
 #include "chatselectorcomponent.h"
 
 #include "chatevents.h"
+#include "notifycreatenewprivatechatevent.h"
 
 namespace vz {
 
@@ -66,6 +67,11 @@ void ChatSelectorComponent::tapPrivateChatTab()
         return;
     selectPrivateChatTab();
     dispatchEvent(NotifyPrivateChatTabSelectedEvent());
+}
+
+void ChatSelectorComponent::tapAddNewPrivateRoom()
+{
+    dispatchEvent(NotifyCreateNewPrivateChatEvent());
 }
 
 void ChatSelectorComponent::tapGoBackToList()

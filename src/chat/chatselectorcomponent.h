@@ -37,6 +37,9 @@ public:
     Q_INVOKABLE void tapPublicChatTab();
     Q_INVOKABLE void tapPrivateChatTab();
     Q_INVOKABLE void tapGoBackToList();
+    // Raises the bubbling "notifyCreateNewPrivateChat", which the participants controller
+    // stops on the chat window to open the partner selection.
+    Q_INVOKABLE void tapAddNewPrivateRoom();
 };
 
 } // namespace vz
