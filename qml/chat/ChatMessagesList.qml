@@ -22,4 +22,5 @@ ListView {
     onCountChanged: keepAtEnd()
     onHeightChanged: keepAtEnd()
     onWidthChanged: keepAtEnd()
+    onContentHeightChanged: keepAtEnd()
 }

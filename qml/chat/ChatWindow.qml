@@ -49,6 +49,12 @@ T.ChatWindow {
             height: sheet.height - y - control.padding - limitNote.height -
                     (control.inputBarShown ? control.barHeight + control.padding : 0)
 
+            Rectangle {
+                anchors.fill: parent
+                radius: C.CommonUIStyles.BaseContainerRadius / 2
+                color: C.CommonUIStyles.BaseLineSeparatorColor
+            }
+
             ChatMessagesList {
                 id: chatMessagesList
                 objectName: "chatMessagesList"
