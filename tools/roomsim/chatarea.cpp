@@ -1,8 +1,12 @@
 #include "chatarea.h"
 
+#include "platform/time/timer.h"
 #include "roomsim/amfjson.h"
 #include "roomsim/simclient.h"
 #include "roomsim/simroom.h"
+
+#include <QJsonArray>
+#include <QPointer>
 
 #include <cmath>
 
@@ -37,6 +41,7 @@ QString fullName(const SimClient &c)
 
 ChatArea::ChatArea(SimRoom &room) : RoomArea(room)
 {
+    readEchoRules();
     addCall(QStringLiteral("conversation.sendChatMessage"),
             [this](SimClient &c, const Call &call) { return sendChatMessage(c, call); });
     addCall(QStringLiteral("conversation.startRealTimeConversation"),
@@ -60,7 +65,9 @@ CallAnswer ChatArea::sendChatMessage(SimClient &caller, const Call &call)
                      {QStringLiteral("userFromDisplayName"), caller.displayName()}};
     if (const auto index = whole(arg(call, 1)))
         line.insert(QStringLiteral("messageIndex"), *index);
-    room().broadcast(QStringLiteral("notifyNewPublicChatMessage"), {AmfJson::text(line)});
+    const QString callback = QStringLiteral("notifyNewPublicChatMessage");
+    room().broadcast(callback, {AmfJson::text(line)}, &caller);
+    echo(caller, callback, line);
     return CallAnswer::result();
 }
 
@@ -99,10 +106,13 @@ CallAnswer ChatArea::sendRealTimeMessage(SimClient &caller, const Call &call)
                      {QStringLiteral("text"), arg(call, 1).toString()}};
     if (const auto index = whole(arg(call, 2)))
         line.insert(QStringLiteral("messageIndex"), *index);
+    const QString callback = QStringLiteral("notifyNewChatMessage");
     for (const QString &clientId : {from, to}) {
-        if (SimClient *c = room().client(clientId))
-            c->invoke(QStringLiteral("notifyNewChatMessage"), {AmfJson::text(line)});
+        SimClient *c = room().client(clientId);
+        if (c && c != &caller)
+            c->invoke(callback, {AmfJson::text(line)});
     }
+    echo(caller, callback, line);
     return CallAnswer::result();
 }
 
@@ -115,6 +125,70 @@ CallAnswer ChatArea::setEnabled(SimClient &caller, bool enabled)
                              : QStringLiteral("notifyPublicChatDisabledCommand"),
                      {});
     return CallAnswer::result();
+}
+
+void ChatArea::readEchoRules()
+{
+    const QJsonArray rules = room().definition().raw.value(QStringLiteral("chatEcho")).toArray();
+    for (const QJsonValue &v : rules) {
+        const QJsonObject o = v.toObject();
+        EchoRule rule;
+        rule.mode = o.value(QStringLiteral("mode")).toString();
+        rule.match = o.value(QStringLiteral("match")).toString();
+        rule.afterMs =
+            qBound<qint64>(0, o.value(QStringLiteral("afterMs")).toInteger(0), 24LL * 3600 * 1000);
+        rule.index = o.value(QStringLiteral("index")).toInt(0);
+        rule.count = o.value(QStringLiteral("count")).toInt(-1);
+        m_echoRules << rule;
+    }
+}
+
+void ChatArea::echo(SimClient &sender, const QString &callback, QJsonObject line)
+{
+    const QString text = line.value(QStringLiteral("text")).toString();
+    EchoRule *rule = nullptr;
+    for (EchoRule &r : m_echoRules) {
+        if (r.count != 0 && (r.match.isEmpty() || text.contains(r.match))) {
+            rule = &r;
+            break;
+        }
+    }
+    const QString mode = rule ? rule->mode : QString();
+    if (rule && rule->count > 0)
+        --rule->count;
+
+    const auto held = m_heldEchoes.take(sender.clientId());
+    auto sendHeld = [&sender, held] {
+        if (!held.first.isEmpty())
+            sender.invoke(held.first, {AmfJson::text(held.second)});
+    };
+
+    if (mode == QLatin1String("dropForSender")) {
+        sendHeld();
+        return;
+    }
+    if (mode == QLatin1String("reorder") && held.first.isEmpty()) {
+        m_heldEchoes.insert(sender.clientId(), {callback, line});
+        return;
+    }
+    if (mode == QLatin1String("staleIndex"))
+        line.insert(QStringLiteral("messageIndex"), rule->index);
+    else if (mode == QLatin1String("missingIndex"))
+        line.remove(QStringLiteral("messageIndex"));
+
+    const QString payload = AmfJson::text(line);
+    if (mode == QLatin1String("delay")) {
+        QPointer<SimClient> target(&sender);
+        Timer::callLater(rule->afterMs, &sender, [target, callback, payload] {
+            if (target)
+                target->invoke(callback, {payload});
+        });
+    } else {
+        sender.invoke(callback, {payload});
+        if (mode == QLatin1String("duplicate"))
+            sender.invoke(callback, {payload});
+    }
+    sendHeld();
 }
 
 } // namespace vz
