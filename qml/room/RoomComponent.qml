@@ -6,6 +6,7 @@ import QtQuick
 import Vantrelzym.Chat.Skins as Chat
 import Vantrelzym.Commons as C
 import Vantrelzym.People as People
+import Vantrelzym.People.Skins as PeopleSkins
 import Vantrelzym.Platform.I18n
 import Vantrelzym.Room.Components as T
 import Vantrelzym.Streaming as Streaming
@@ -198,13 +199,13 @@ T.RoomComponent {
         visible: false
     }
 
-    People.ParticipantsListWindow {
+    PeopleSkins.ParticipantsListWindow {
         objectName: "participantsListWindow"
         anchors.fill: parent
         visible: false
     }
 
-    People.PermissionsOptionsComponent {
+    PeopleSkins.PermissionsOptionsComponent {
         objectName: "permissionSettings"
         visible: false
     }

@@ -9,6 +9,8 @@
 #include "gateway/events/notifypublicchatenabled.h"
 #include "gateway/gateways/chatgateway.h"
 #include "people/participantscontroller.h"
+#include "people/participantslistwindow.h"
+#include "people/permissionsoptionscomponent.h"
 #include "privatechatroomscomponent.h"
 #include "room/components/overlaybasecomponent.h"
 #include "room/components/roomcomponent.h"
@@ -175,8 +177,17 @@ void ChatController::startPrivateChat(const QString &partner)
             ui->setFocusOnChatWindow();
     }
     window->enterPrivateChatRoomsList();
+    // The general list closes only when it is the one open: the partner list closes itself
+    // when a partner is chosen, and a second close on the same window would cut that short.
+    if (RoomContext::ShowingParticipantsList() &&
+        !RoomContext::ShowingPrivateChatParticipantSelectionList()) {
+        if (auto *list = qobject_cast<ParticipantsListWindow *>(room->participantsListWindow()))
+            list->closeParticipantsList();
+    }
+    if (auto *panel = qobject_cast<PermissionsOptionsComponent *>(room->permissionSettings()))
+        panel->hidePermissionsWithParticipantsList();
     if (ParticipantsController *participants = room->participantsController())
-        participants->closeParticipantsList();
+        participants->lowerParticipantHand(partner);
 }
 
 void ChatController::handlesNewConversation(const NotifyNewChatConversationEvent &event)

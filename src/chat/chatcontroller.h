@@ -36,7 +36,8 @@ public:
     void handlesNotifyPublicChatEnabled(const NotifyPublicChatEnabled &event);
     // On "startPrivateChat" from the participant list or the permission panel: asks the
     // server for the conversation, remembers the partner, brings the chat window forward on
-    // its private tab (closing an open stroke editor first) and closes the list.
+    // its private tab (closing an open stroke editor first), closes the participant list and
+    // the permission panel and lowers the partner's raised hand.
     void startPrivateChat(const QString &partner);
 
     // Messages arrived that the user has not read yet.

@@ -1,6 +1,7 @@
 #include "chatroomparts.h"
 
 #include "people/participantslistwindow.h"
+#include "people/permissionsoptionscomponent.h"
 #include "people/pollvotingwindow.h"
 #include "room/components/edgestrip.h"
 #include "room/components/recordingcomponent.h"
@@ -36,6 +37,7 @@ std::unique_ptr<RoomComponent> makeChatRoom(ChatWindow *&chat, MainMenuWindow *&
     part<EdgeStrip>(room.get(), "swapHandlerRightView");
     part<EdgeStrip>(room.get(), "swapHandlerLeftView");
     part<ParticipantsListWindow>(room.get(), "participantsListWindow");
+    part<PermissionsOptionsComponent>(room.get(), "permissionSettings");
     part<PollVotingWindow>(room.get(), "pollVotingWindow");
     part<QQuickItem>(room.get(), "mainMenuBlackOut");
     part<RecordingComponent>(room.get(), "recordingComponent");

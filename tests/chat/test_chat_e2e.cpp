@@ -3,8 +3,8 @@
 // teacher) in one room. Each test runs its own roomsim on an address of its own.
 #include "chat/chatcontroller.h"
 #include "chat/chatlinesmodel.h"
+#include "chat/chatselectorcomponent.h"
 #include "chat/privatechatroomscomponent.h"
-#include "chat/startprivatechatevent.h"
 #include "chatroomparts.h"
 #include "gateway/events/notifynewchatconversationevent.h"
 #include "gateway/events/notifynewchatmessageevent.h"
@@ -12,6 +12,8 @@
 #include "gateway/events/notifypublicchatenabled.h"
 #include "gateway/gateways/chatgateway.h"
 #include "gateway/gateways/zymgateway.h"
+#include "people/participantsfiltermodel.h"
+#include "people/participantslistwindow.h"
 #include "platform/device/keepawake.h"
 #include "room/components/overlaybasecomponent.h"
 #include "room/context/roomcontext.h"
@@ -141,6 +143,8 @@ protected:
         other->client.connect(roomsim, index, QStringLiteral("Ana Teacher"));
         ASSERT_TRUE(other->client.waitFor(GatewayEvent::EVENT_ROOMENTERED))
             << other->client.trace();
+        ASSERT_TRUE(RoomsimFixture::waitFor(
+            [&] { return RoomContext::CurrentUsers().contains(otherId()); }, 5000));
         chat->setIsOnFocus(true);
     }
 
@@ -187,6 +191,7 @@ TEST_F(ChatEndToEnd, APublicLineReachesBothAndTheSendersLineArrives)
     ASSERT_TRUE(RoomsimFixture::waitFor([&] { return lines->count() == 2; }));
     EXPECT_EQ(lines->at(1)->Message, "welcome");
     EXPECT_FALSE(lines->at(1)->AlignChatRight);
+    EXPECT_EQ(lines->at(1)->UserNameColor, 0x007700u) << "a teacher's name";
     send(QStringLiteral("and again"));
     ASSERT_TRUE(RoomsimFixture::waitFor([&] { return lineState(lines, 2) == "arrived"; }));
     EXPECT_EQ(callArgs(roomsim, QStringLiteral("conversation.sendChatMessage")).last(),
@@ -252,7 +257,14 @@ TEST_F(ChatEndToEnd, APrivateConversationBothWaysAndNothingLeftInTheNextRoom)
     PrivateChatRoomsComponent *rooms = chat->privateChatsRooms();
 
     chat->setIsOnFocus(false);
-    room->participantsListWindow()->dispatchEvent(StartPrivateChatEvent(otherId()));
+    chat->selector()->tapAddNewPrivateRoom();
+    auto *list = qobject_cast<ParticipantsListWindow *>(room->participantsListWindow());
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(RoomsimFixture::waitFor(
+        [] { return RoomContext::ShowingPrivateChatParticipantSelectionList(); }));
+    const int row = list->filterModel()->shownIndexOf(otherId());
+    ASSERT_GE(row, 0) << "the teacher is a partner for a student";
+    list->listTapped(row);
     ASSERT_TRUE(RoomsimFixture::waitFor([&] { return chat->PrivateChatRoomSelected(); }));
     ASSERT_TRUE(RoomsimFixture::waitFor([&] { return !other->conversations.isEmpty(); }));
     EXPECT_EQ(chat->PrivateChatRoomId(), other->conversations.first());

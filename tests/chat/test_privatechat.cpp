@@ -2,8 +2,9 @@
 
 #include "chat/chatevents.h"
 #include "chat/chatroomcomponent.h"
-#include "chat/notifycreatenewprivatechatevent.h"
 #include "chat/startprivatechatevent.h"
+#include "gateway/entities/participantuserdto.h"
+#include "people/participantscontroller.h"
 #include "platform/ui/effect.h"
 #include "room/components/overlaybasecomponent.h"
 #include "room/context/roomcontext.h"
@@ -45,12 +46,20 @@ TEST_F(PrivateChat, AStartOutOfFocusWithTheEditorOpenBringsTheChatForward)
 {
     chat->setIsOnFocus(false);
     RoomContext::setShowStrokesEditor(true);
+    RoomContext::CurrentUsers().value(QStringLiteral("tea"))->setIsRaisingHand(true);
+    room->participantsController()->openParticipantsList();
+    vt.advance(500);
+    ASSERT_TRUE(RoomContext::ShowingParticipantsList());
     selector()->newPublicChatMessageAdded();
     selector()->tapPublicChatTab();
     auto *list = room->participantsListWindow();
     ASSERT_TRUE(list);
     list->dispatchEvent(StartPrivateChatEvent(QStringLiteral("tea")));
     EXPECT_EQ(takeCalls(), QStringList({R"(conversation.startRealTimeConversation("tea"))"}));
+    EXPECT_FALSE(RoomContext::CurrentUsers().value(QStringLiteral("tea"))->IsRaisingHand())
+        << "the partner's hand is lowered";
+    vt.advance(500);
+    EXPECT_FALSE(RoomContext::ShowingParticipantsList()) << "the participant list closed";
     EXPECT_EQ(RoomContext::PrivateChatClientId(), "tea");
     EXPECT_FALSE(RoomContext::ShowStrokesEditor()) << "the editor is closed first";
     EXPECT_TRUE(chat->ShowingPrivateChatRooms());
@@ -199,13 +208,12 @@ TEST_F(PrivateChat, ANoticeWithoutLinesStandsBelowTheTilesWithLines)
     EXPECT_EQ(tiles(rooms()), "1:Ben Sol:1:second 2:Ama Teo:1:first 3:Ama Teo:0:");
 }
 
-TEST_F(PrivateChat, TheAddButtonRisesThroughTheChatWindow)
+TEST_F(PrivateChat, TheAddButtonOpensThePartnerList)
 {
-    int heard = 0;
-    chat->addEventListener(NotifyCreateNewPrivateChatEvent::EVENT_NOTIFYCREATENEWPRIVATECHAT,
-                           [&heard](Event &) { ++heard; });
     selector()->tapAddNewPrivateRoom();
-    EXPECT_EQ(heard, 1);
+    vt.advance(1000);
+    EXPECT_TRUE(RoomContext::ShowingPrivateChatParticipantSelectionList())
+        << "the participants controller heard it on the chat window";
 }
 
 TEST_F(PrivateChat, OthersPrivateLinesRaiseTheBadgeOutOfFocus)
