@@ -1,8 +1,9 @@
 // The public message list at a phone's size on the software renderer: 1,000 lines arriving at
 // 20 a second into a list kept at its trailing edge, one frame rendered after each line. Once
 // with the bubbles' tails drawn by Qt Quick Shapes, once with the same bubbles without tails.
-// Prints per run the mean, 99th percentile and worst frame time and the memory per line, then
-// the ratio of the tailed list's frame time to the tailless one's. One line is 64 KiB long.
+// Three alternating rounds; prints per run the median, mean, 99th percentile and worst frame time
+// and the memory per line, then the ratio of the tailed list's median frame time to the
+// tailless one's. One line is 64 KiB long.
 //
 //   build/bench/chat_list_bench [lines]
 #include "chat/chatlinesmodel.h"
@@ -35,6 +36,8 @@ long residentKiB()
 }
 
 struct Run {
+    std::vector<double> frames;
+    double medianMs = 0;
     double meanMs = 0;
     double p99Ms = 0;
     double worstMs = 0;
@@ -93,9 +96,11 @@ Run measure(QQmlEngine &engine, bool tails, int count)
     const long after = residentKiB();
 
     Run r;
+    r.frames = frames;
     r.meanMs = std::accumulate(frames.begin(), frames.end(), 0.0) / double(frames.size());
     std::vector<double> sorted = frames;
     std::sort(sorted.begin(), sorted.end());
+    r.medianMs = sorted[sorted.size() / 2];
     r.p99Ms = sorted[size_t(double(sorted.size() - 1) * 0.99)];
     r.worstMs = sorted.back();
     r.overBudget =
@@ -106,9 +111,9 @@ Run measure(QQmlEngine &engine, bool tails, int count)
 
 void print(const char *what, const Run &r)
 {
-    std::printf("%-9s mean %.3f ms  p99 %.3f ms  worst %.3f ms  over 16.7 ms: %d  memory %.0f "
-                "bytes/line\n",
-                what, r.meanMs, r.p99Ms, r.worstMs, r.overBudget, r.bytesPerLine);
+    std::printf("%-9s median %.3f ms  mean %.3f ms  p99 %.3f ms  worst %.3f ms  over 16.7 ms: "
+                "%d  memory %.0f bytes/line\n",
+                what, r.medianMs, r.meanMs, r.p99Ms, r.worstMs, r.overBudget, r.bytesPerLine);
 }
 
 } // namespace
@@ -123,10 +128,19 @@ int main(int argc, char **argv)
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral(VZ_QML_DIR));
     measure(engine, true, 20); // warm the caches of both paths
-    const Run plain = measure(engine, false, count);
-    const Run tailed = measure(engine, true, count);
-    print("no tails", plain);
-    print("tails", tailed);
-    std::printf("ratio (tails / no tails, mean frame): %.3f\n", tailed.meanMs / plain.meanMs);
+    // Alternating rounds, so a busy machine weighs on both alike.
+    std::vector<double> plainMedians, tailedMedians;
+    for (int round = 0; round < 3; ++round) {
+        const Run plain = measure(engine, false, count);
+        const Run tailed = measure(engine, true, count);
+        print("no tails", plain);
+        print("tails", tailed);
+        plainMedians.push_back(plain.medianMs);
+        tailedMedians.push_back(tailed.medianMs);
+    }
+    std::sort(plainMedians.begin(), plainMedians.end());
+    std::sort(tailedMedians.begin(), tailedMedians.end());
+    std::printf("ratio (tails / no tails, median frame of the middle round): %.3f\n",
+                tailedMedians[1] / plainMedians[1]);
     return 0;
 }
