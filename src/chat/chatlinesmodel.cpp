@@ -2,7 +2,7 @@
 
 namespace vz {
 
-ChatLinesModel::ChatLinesModel(QObject *parent) : QAbstractListModel(parent) {}
+ChatLinesModel::ChatLinesModel(QObject *parent) : CountedListModel(parent) {}
 
 ChatLinesModel::~ChatLinesModel() = default;
 
@@ -53,11 +53,6 @@ void ChatLinesModel::clear()
     Q_EMIT countChanged();
 }
 
-int ChatLinesModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : count();
-}
-
 QVariant ChatLinesModel::data(const QModelIndex &index, int role) const
 {
     const ChatLine *line = index.isValid() ? at(index.row()) : nullptr;
@@ -97,12 +92,6 @@ QHash<int, QByteArray> ChatLinesModel::roleNames() const
         {ErrorOnMessageRole, "ErrorOnMessage"},
         {HighlightedRole, "Highlighted"},
     };
-}
-
-void ChatLinesModel::changed(int index, int role)
-{
-    const QModelIndex i = createIndex(index, 0);
-    Q_EMIT dataChanged(i, i, {role});
 }
 
 } // namespace vz

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAbstractListModel>
+#include "countedlistmodel.h"
+
 #include <QColor>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -26,11 +27,10 @@ struct ChatLine {
 
 // An ordered list of chat lines, oldest first, with the eight fields as roles; a change of a
 // field redraws that row. Lines are only appended; the index of a line is its position.
-class ChatLinesModel : public QAbstractListModel {
+class ChatLinesModel : public CountedListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the chat views")
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
     enum Role {
@@ -47,7 +47,7 @@ public:
     explicit ChatLinesModel(QObject *parent = nullptr);
     ~ChatLinesModel() override;
 
-    int count() const { return static_cast<int>(m_lines.size()); }
+    int count() const override { return static_cast<int>(m_lines.size()); }
     const ChatLine *at(int index) const;
     // Appends the line; returns its index.
     int append(const ChatLine &line);
@@ -58,15 +58,10 @@ public:
     bool fail(int index);
     void clear();
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-Q_SIGNALS:
-    void countChanged();
-
 private:
-    void changed(int index, int role);
     std::vector<ChatLine> m_lines;
 };
 

@@ -34,33 +34,37 @@ void ChatWindow::partsReady()
     privateChatsRooms();
 }
 
+template <class T> T *ChatWindow::partOrBare(const QString &name)
+{
+    if (T *found = partAs<T>(name))
+        return found;
+    auto *made = new T(this);
+    made->setObjectName(name);
+    made->completeBare();
+    return made;
+}
+
+// Each of the selector's choices is consumed here (the tab table).
+void ChatWindow::listenToSelectorChoice(const QString &type, void (ChatWindow::*handler)())
+{
+    m_selector->addEventListener(type, this, [this, handler](Event &e) {
+        e.stopPropagation();
+        (this->*handler)();
+    });
+}
+
 ChatSelectorComponent *ChatWindow::selector()
 {
     if (!m_selector) {
-        m_selector = partAs<ChatSelectorComponent>(QStringLiteral("chatSelector"));
-        if (!m_selector) {
-            m_selector = new ChatSelectorComponent(this);
-            m_selector->setObjectName(QStringLiteral("chatSelector"));
-            m_selector->completeBare();
-        }
-        m_selector->on<NotifyPublicChatTabSelectedEvent>(
-            NotifyPublicChatTabSelectedEvent::EVENT_NOTIFYPUBLICCHATTABSELECTED, this,
-            [this](Event &e) {
-                e.stopPropagation();
-                publicTabChosen();
-            });
-        m_selector->on<NotifyPrivateChatTabSelectedEvent>(
-            NotifyPrivateChatTabSelectedEvent::EVENT_NOTIFYPRIVATECHATTABSELECTED, this,
-            [this](Event &e) {
-                e.stopPropagation();
-                privateTabChosen();
-            });
-        m_selector->on<NotifyGoBackToPrivateChatsListEvent>(
-            NotifyGoBackToPrivateChatsListEvent::EVENT_NOTIFYGOBACKTOPRIVATECHATSLIST, this,
-            [this](Event &e) {
-                e.stopPropagation();
-                backToList();
-            });
+        m_selector = partOrBare<ChatSelectorComponent>(QStringLiteral("chatSelector"));
+        listenToSelectorChoice(NotifyPublicChatTabSelectedEvent::EVENT_NOTIFYPUBLICCHATTABSELECTED,
+                               &ChatWindow::publicTabChosen);
+        listenToSelectorChoice(
+            NotifyPrivateChatTabSelectedEvent::EVENT_NOTIFYPRIVATECHATTABSELECTED,
+            &ChatWindow::privateTabChosen);
+        listenToSelectorChoice(
+            NotifyGoBackToPrivateChatsListEvent::EVENT_NOTIFYGOBACKTOPRIVATECHATSLIST,
+            &ChatWindow::backToList);
     }
     return m_selector;
 }
@@ -68,12 +72,7 @@ ChatSelectorComponent *ChatWindow::selector()
 PrivateChatRoomsComponent *ChatWindow::privateChatsRooms()
 {
     if (!m_rooms) {
-        m_rooms = partAs<PrivateChatRoomsComponent>(QStringLiteral("privateChatsRooms"));
-        if (!m_rooms) {
-            m_rooms = new PrivateChatRoomsComponent(this);
-            m_rooms->setObjectName(QStringLiteral("privateChatsRooms"));
-            m_rooms->completeBare();
-        }
+        m_rooms = partOrBare<PrivateChatRoomsComponent>(QStringLiteral("privateChatsRooms"));
         m_rooms->on<NotifyChatRoomSelectedEvent>(
             NotifyChatRoomSelectedEvent::EVENT_NOTIFYCHATROOMSELECTED, this,
             [this](NotifyChatRoomSelectedEvent &e) {

@@ -105,6 +105,8 @@ protected:
     void partsReady() override;
 
 private:
+    template <class T> T *partOrBare(const QString &name);
+    void listenToSelectorChoice(const QString &type, void (ChatWindow::*handler)());
     void sendPrivateMessage(const QString &text);
     void showErrorOnPublicChat(int messageIndex);
     void cancelPublicTimers();

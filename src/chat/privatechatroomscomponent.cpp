@@ -14,7 +14,7 @@ namespace vz {
 
 // --- tiles ------------------------------------------------------------------------------
 
-ChatRoomsModel::ChatRoomsModel(QObject *parent) : QAbstractListModel(parent) {}
+ChatRoomsModel::ChatRoomsModel(QObject *parent) : CountedListModel(parent) {}
 
 ChatRoomsModel::~ChatRoomsModel() = default;
 
@@ -92,11 +92,6 @@ void ChatRoomsModel::clear()
     Q_EMIT countChanged();
 }
 
-int ChatRoomsModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : count();
-}
-
 QVariant ChatRoomsModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() < 0 || index.row() >= count())
@@ -125,12 +120,6 @@ QHash<int, QByteArray> ChatRoomsModel::roleNames() const
         {UserNameColorRole, "UserNameColor"},   {LastMessageRole, "LastMessage"},
         {UnreadMessagesRole, "UnreadMessages"},
     };
-}
-
-void ChatRoomsModel::changed(int index, int role)
-{
-    const QModelIndex i = createIndex(index, 0);
-    Q_EMIT dataChanged(i, i, {role});
 }
 
 // --- the conversations ------------------------------------------------------------------

@@ -4,7 +4,8 @@
 #include "platform/time/scheduler.h"
 #include "platform/ui/uiitem.h"
 
-#include <QAbstractListModel>
+#include "countedlistmodel.h"
+
 #include <QHash>
 #include <QPointer>
 
@@ -25,11 +26,10 @@ struct ChatRoomTile {
 };
 
 // The tiles in their shown order, index 0 on top, with the tile's fields as roles.
-class ChatRoomsModel : public QAbstractListModel {
+class ChatRoomsModel : public CountedListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the conversations component")
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
     enum Role {
@@ -43,7 +43,7 @@ public:
     explicit ChatRoomsModel(QObject *parent = nullptr);
     ~ChatRoomsModel() override;
 
-    int count() const { return static_cast<int>(m_tiles.size()); }
+    int count() const override { return static_cast<int>(m_tiles.size()); }
     int indexOf(qint64 id) const;
     const ChatRoomTile *tile(qint64 id) const;
     const ChatRoomTile &at(int index) const { return m_tiles[static_cast<size_t>(index)]; }
@@ -54,15 +54,10 @@ public:
     void setUnreadMessages(qint64 id, int count);
     void clear();
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-Q_SIGNALS:
-    void countChanged();
-
 private:
-    void changed(int index, int role);
     std::vector<ChatRoomTile> m_tiles;
 };
 
