@@ -112,8 +112,23 @@ T.ChatWindow {
             y: sheet.height - control.padding - height + (control.inputBarShown ? 0 : height + control.padding)
             opacity: control.inputBarShown ? 1 : 0
             visible: opacity > 0
-            Behavior on opacity { NumberAnimation { duration: C.CommonUIStyles.FastAnimationDuration } }
-            Behavior on y { NumberAnimation { duration: C.CommonUIStyles.FastAnimationDuration } }
+            // showChatInput and hideChatInput; a clean-up puts the bar back at once.
+            property bool animated: true
+            Behavior on opacity {
+                enabled: sendChatMessageContainer.animated
+                NumberAnimation { duration: C.CommonUIStyles.FastAnimationDuration }
+            }
+            Behavior on y {
+                enabled: sendChatMessageContainer.animated
+                NumberAnimation { duration: C.CommonUIStyles.FastAnimationDuration }
+            }
+            Connections {
+                target: control
+                function onInputBarPutBack() {
+                    sendChatMessageContainer.animated = false
+                    Qt.callLater(function() { sendChatMessageContainer.animated = true })
+                }
+            }
 
             Rectangle {
                 id: toggleEnablePublicChat

@@ -310,6 +310,7 @@ void ChatWindow::clearChatStatus()
     setShowingPrivate(false);
     setPrivateSelection(false, 0);
     setPublicChatSwitchShown(true);
+    Q_EMIT inputBarPutBack();
     setInputBarShown(true);
     privateChatsRooms()->removeAllMessages();
     selector()->clearChatsSelectors();

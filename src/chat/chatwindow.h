@@ -100,6 +100,8 @@ Q_SIGNALS:
     void inputTextChanged();
     void rightsChanged();
     void publicChatSwitchTapped();
+    // The input bar is about to be put back without its show animation.
+    void inputBarPutBack();
 
 protected:
     void partsReady() override;

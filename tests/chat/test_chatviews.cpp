@@ -233,7 +233,14 @@ TEST_P(ChatViewsTest, PrivateTabWithTilesAndAnEnteredConversation)
     ASSERT_NE(conversation, nullptr);
     EXPECT_TRUE(conversation->isVisible());
     EXPECT_EQ(visibleItems(conversation, QStringLiteral("chatMessageSkin")).size(), 4);
-    EXPECT_TRUE(chat->partItem(QStringLiteral("sendChatMessageContainer"))->isVisible());
+    QQuickItem *bar = chat->partItem(QStringLiteral("sendChatMessageContainer"));
+    EXPECT_TRUE(bar->isVisible());
+
+    chat->selector()->tapGoBackToList();
+    vt.advance(400);
+    EXPECT_EQ(bar->opacity(), 0) << "hideChatInput back on the list";
+    chat->clearChatStatus();
+    EXPECT_EQ(bar->opacity(), 1) << "a clean-up puts the bar back at once";
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, ChatViewsTest, ::testing::ValuesIn(kViewDevices),
