@@ -33,6 +33,13 @@ int breakoutIndex(double roomId)
     return index == roomId ? index : -1;
 }
 
+// The roster's entry of the participant a notice names; none for a notice without one or an
+// id the roster does not hold.
+std::shared_ptr<ParticipantUserDTO> rosterEntryOf(const std::shared_ptr<ParticipantUserDTO> &notice)
+{
+    return notice ? RoomContext::CurrentUsers().value(notice->ClientId()) : nullptr;
+}
+
 } // namespace
 
 ParticipantsController::ParticipantsController(RoomComponent *room) : BaseController(room)
@@ -122,8 +129,13 @@ void ParticipantsController::closeParticipantsList()
 
 void ParticipantsController::clearParticipantsList()
 {
-    if (ParticipantsListWindow *list = listWindow())
-        list->clearList();
+    ParticipantsListWindow *list = listWindow();
+    if (!list)
+        return;
+    // A partner selection still waiting to show would open over the next room.
+    if (list->isPrivateChatListPending())
+        list->closePrivateChatParticipantSelectionList();
+    list->clearList();
 }
 
 // --- hands and rooms ------------------------------------------------------------------------
@@ -232,9 +244,7 @@ void ParticipantsController::handleNotifyParticipantStatusChanged(
     const NotifyParticipantStatusChangedEvent &event)
 {
     const auto &notice = event.User();
-    if (!notice)
-        return;
-    const auto participant = RoomContext::CurrentUsers().value(notice->ClientId());
+    const auto participant = rosterEntryOf(notice);
     if (!participant)
         return;
     participant->setIsAllowedToBroadcastAudio(notice->IsAllowedToBroadcastAudio());
@@ -249,10 +259,7 @@ void ParticipantsController::handleNotifyParticipantStatusChanged(
 void ParticipantsController::handleParticipantHandLowered(
     const NotifyParticipantHandLoweredEvent &event)
 {
-    const auto &notice = event.User();
-    if (!notice)
-        return;
-    const auto participant = RoomContext::CurrentUsers().value(notice->ClientId());
+    const auto participant = rosterEntryOf(event.User());
     if (!participant)
         return;
     participant->setIsRaisingHand(false);

@@ -84,24 +84,6 @@ void ParticipantsListWindow::setChatSelectionMode(bool on)
     Q_EMIT IsChatSelectionModeActiveChanged();
 }
 
-Effect *ParticipantsListWindow::playEffect(Effect *effect, std::function<void()> ended)
-{
-    if (m_effect)
-        m_effect->stop();
-    m_effect = effect;
-    QPointer<Effect> run = effect;
-    effect->addEventListener(EffectEvent::EVENT_EFFECTEND,
-                             [this, run, ended = std::move(ended)](Event &) {
-                                 if (run != m_effect)
-                                     return;
-                                 m_effect = nullptr;
-                                 if (ended)
-                                     ended();
-                             });
-    effect->playOnce();
-    return effect;
-}
-
 void ParticipantsListWindow::cancelPendingOpen()
 {
     if (m_pendingOpen)
@@ -121,7 +103,7 @@ void ParticipantsListWindow::initParticipantsList()
         box->setX(0);
     box->setOpacity(0);
     setOpacity(1);
-    playEffect(Effect::fade(box, 1, OpenEffectMs), nullptr); // openGeneralParticipantsList
+    m_effect.play(Effect::fade(box, 1, OpenEffectMs), nullptr); // openGeneralParticipantsList
     RoomContext::setShowingParticipantsList(true);
     updateShowing();
 }
@@ -129,7 +111,7 @@ void ParticipantsListWindow::initParticipantsList()
 void ParticipantsListWindow::closeParticipantsList()
 {
     // closeGeneralParticipantsList
-    playEffect(Effect::fade(container(), 0, CloseEffectMs), [this] {
+    m_effect.play(Effect::fade(container(), 0, CloseEffectMs), [this] {
         RoomContext::setShowingParticipantsList(false);
         clearSelection();
         m_userSelected.reset();
@@ -155,7 +137,7 @@ void ParticipantsListWindow::initPrivateChatParticipantSelectionList()
         Effect *open = slid == this ? Effect::fade(this, 1, SlideEffectMs)
                                     : Effect::move(slid, QPointF(0, slid->y()), SlideEffectMs,
                                                    QEasingCurve::OutCubic);
-        playEffect(open, nullptr); // openPrivateChatList
+        m_effect.play(open, nullptr); // openPrivateChatList
     });
 }
 
@@ -172,7 +154,7 @@ void ParticipantsListWindow::closePrivateChatParticipantSelectionList()
     Effect *close = box == this ? Effect::fade(this, 0, SlideEffectMs)
                                 : Effect::move(box, QPointF(-box->width(), box->y()), SlideEffectMs,
                                                QEasingCurve::InCubic);
-    playEffect(close, [this] { // closePrivateChatList
+    m_effect.play(close, [this] { // closePrivateChatList
         RoomContext::setShowingPrivateChatParticipantSelectionList(false);
         updateShowing();
     });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "effectslot.h"
 #include "participantrow.h"
 #include "participantsfiltermodel.h"
 #include "participantslistmodel.h"
@@ -116,7 +117,6 @@ private:
     void updateShowing();
     void cancelPendingOpen();
     QQuickItem *container() const;
-    Effect *playEffect(Effect *effect, std::function<void()> ended);
 
     ParticipantsListModel *m_model = nullptr;
     ParticipantsFilterModel *m_filter = nullptr;
@@ -124,7 +124,7 @@ private:
     QString m_selectedClientId;
     std::optional<ParticipantRow> m_userSelected;
     QPointer<QQuickItem> m_container;
-    QPointer<Effect> m_effect;
+    EffectSlot m_effect;
     TaskId m_pendingOpen = 0;
 };
 

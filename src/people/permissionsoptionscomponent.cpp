@@ -44,23 +44,6 @@ void PermissionsOptionsComponent::restorePermissions()
     setRights(rights);
 }
 
-void PermissionsOptionsComponent::playEffect(Effect *effect, std::function<void()> ended)
-{
-    if (m_effect)
-        m_effect->stop();
-    m_effect = effect;
-    QPointer<Effect> run = effect;
-    effect->addEventListener(EffectEvent::EVENT_EFFECTEND,
-                             [this, run, ended = std::move(ended)](Event &) {
-                                 if (run != m_effect)
-                                     return;
-                                 m_effect = nullptr;
-                                 if (ended)
-                                     ended();
-                             });
-    effect->playOnce();
-}
-
 void PermissionsOptionsComponent::showPermissions(qreal referenceWidth)
 {
     m_referenceWidth = referenceWidth;
@@ -72,15 +55,15 @@ void PermissionsOptionsComponent::showPermissions(qreal referenceWidth)
     setOpacity(1);
     setVisible(true);
     // openPermissionsOptions: in from the right edge until the panel's right edge meets it.
-    playEffect(Effect::move(this, QPointF(referenceWidth - width(), y()), SlideEffectMs,
-                            QEasingCurve::OutCubic),
-               nullptr);
+    m_effect.play(Effect::move(this, QPointF(referenceWidth - width(), y()), SlideEffectMs,
+                               QEasingCurve::OutCubic),
+                  nullptr);
 }
 
 void PermissionsOptionsComponent::hideWith(Effect *effect)
 {
     m_shown = false;
-    playEffect(effect, [this] { setVisible(false); });
+    m_effect.play(effect, [this] { setVisible(false); });
 }
 
 void PermissionsOptionsComponent::hidePermissions()

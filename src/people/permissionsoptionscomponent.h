@@ -1,5 +1,6 @@
 #pragma once
 
+#include "effectslot.h"
 #include "givefloorevent.h"
 #include "participantrow.h"
 #include "platform/ui/uiitem.h"
@@ -80,14 +81,13 @@ Q_SIGNALS:
 private:
     void setRights(const ParticipantRow &row);
     void hideWith(Effect *effect);
-    void playEffect(Effect *effect, std::function<void()> ended);
 
     std::optional<ParticipantRow> m_user;
     GiveFloorEvent::Rights m_rights;
     bool m_applyEnabled = false;
     bool m_shown = false;
     qreal m_referenceWidth = 0;
-    QPointer<Effect> m_effect;
+    EffectSlot m_effect;
 };
 
 } // namespace vz

@@ -511,10 +511,14 @@ TEST_F(ParticipantsTest, CleanUpDropsRowsSelectionAndTheRememberedParticipant)
     list->initParticipantsList();
     list->listTapped(list->filterModel()->shownIndexOf("S1"));
     ASSERT_TRUE(list->userSelected());
+    list->initPrivateChatParticipantSelectionList();
     controller->clearParticipantsList();
     EXPECT_EQ(sourceIds(), QStringList{});
     EXPECT_EQ(list->selectedClientId(), "");
     EXPECT_FALSE(list->userSelected());
+    vt.advance(1000);
+    EXPECT_FALSE(RoomContext::ShowingPrivateChatParticipantSelectionList())
+        << "a waiting partner selection does not open after the clean-up";
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -247,6 +248,19 @@ TEST_P(PeopleViewsTest, PanelOverTheList)
     EXPECT_EQ(name->property("text").toString(), "Hugo Doe");
     EXPECT_EQ(name->property("textFormat").toInt(), Qt::PlainText);
     grab(QStringLiteral("participants-panel"));
+
+    // The skin's rows and Apply reach the panel.
+    QQuickItem *whiteboardRow = named(panel, QStringLiteral("toggleRow2"));
+    QQuickItem *apply = named(panel, QStringLiteral("applyButton"));
+    ASSERT_TRUE(whiteboardRow && apply);
+    int given = 0;
+    panel->addEventListener(QStringLiteral("giveFloor"), [&](Event &) { ++given; });
+    QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier,
+                      sceneRect(whiteboardRow).center().toPoint());
+    EXPECT_TRUE(panel->whiteboard());
+    EXPECT_TRUE(panel->isApplyPermissionsEnabled());
+    QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, sceneRect(apply).center().toPoint());
+    EXPECT_EQ(given, 1);
 }
 
 TEST_P(PeopleViewsTest, PermissionsChangedContent)

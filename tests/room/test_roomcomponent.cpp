@@ -289,7 +289,9 @@ TEST_F(RoomViewTest, ParticipantListOpensAndClosesWithItsEffect)
     EXPECT_TRUE(participants->isVisible());
     EXPECT_FALSE(participants->IsChatSelectionModeActive());
     EXPECT_TRUE(RoomContext::ShowingParticipantsList());
+    participants->addParticipant(ParticipantUserDTO(QJsonObject{{"clientId", "a"}}));
     participants->setSelectedIndex(0);
+    ASSERT_EQ(participants->selectedIndex(), 0);
     room->participantsController()->closeParticipantsList();
     EXPECT_TRUE(RoomContext::ShowingParticipantsList()) << "until the close effect ends";
     vt.advance(250);

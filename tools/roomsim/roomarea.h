@@ -3,6 +3,7 @@
 #include "platform/rtmp/rtmpserversession.h"
 #include "roomsim/callanswer.h"
 
+#include <QJsonArray>
 #include <QList>
 #include <QString>
 
@@ -39,6 +40,9 @@ public:
     // roster and before the answer: the area's share of the room's state for
     // the newcomer (the stream list, the boards, ...).
     virtual void entering(SimClient &client) { Q_UNUSED(client) }
+    // Roster entries of participants the area plays itself (no connection behind them),
+    // appended to the "notifyCurrentParticipants" a newcomer gets.
+    virtual void rosterEntries(QJsonArray &roster) const { Q_UNUSED(roster) }
     // After the answer and after the others heard of the newcomer.
     virtual void entered(SimClient &client) { Q_UNUSED(client) }
     // A client that had entered is gone; the others have been told.

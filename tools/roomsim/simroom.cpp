@@ -186,6 +186,8 @@ CallAnswer SimRoom::enter(SimClient &client)
     QJsonArray roster;
     for (const SimClient *c : m_entered)
         roster.append(c->participant());
+    for (const auto &area : m_areas)
+        area->rosterEntries(roster);
     client.invoke(QStringLiteral("notifyCurrentParticipants"), {text(roster)});
     for (const auto &area : m_areas)
         area->entering(client);
