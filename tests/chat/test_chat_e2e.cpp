@@ -345,3 +345,41 @@ TEST_F(ChatEndToEnd, EchoModesOfTheRoomFileChangeOnlyWhatTheyShould)
     ASSERT_TRUE(RoomsimFixture::waitFor([&] { return lineState(lines, 5) == "arrived"; }, 3000));
     EXPECT_EQ(lines->count(), 6);
 }
+
+TEST_F(ChatEndToEnd, AScriptedParticipantWritesPublicAndPrivateLinesAtItsMoments)
+{
+    RoomsimFixture roomsim(QStringLiteral("127.0.21.6"));
+    QJsonObject roomDef = chatRoom(QStringLiteral("chat-room"));
+    roomDef.insert(
+        QStringLiteral("participants"),
+        QJsonArray{QJsonObject{
+            {QStringLiteral("name"), QStringLiteral("Cy Script")},
+            {QStringLiteral("clientId"), QStringLiteral("scripted-cy")},
+            {QStringLiteral("afterEntries"), 1},
+            {QStringLiteral("actions"),
+             QJsonArray{QJsonObject{{QStringLiteral("atMs"), 200},
+                                    {QStringLiteral("do"), QStringLiteral("say")},
+                                    {QStringLiteral("text"), QStringLiteral("hello room")}},
+                        QJsonObject{{QStringLiteral("atMs"), 400},
+                                    {QStringLiteral("do"), QStringLiteral("whisper")},
+                                    {QStringLiteral("to"), QStringLiteral("Zor Deru")},
+                                    {QStringLiteral("text"), QStringLiteral("just for you")}}}}}});
+    roomsim.setRooms(roomFile({roomDef}));
+    ASSERT_TRUE(roomsim.start()) << roomsim.why().toStdString();
+    const int before = entries;
+    room->startRoomByURL(roomsim.launchLinks().first(), QStringLiteral("vantrelzym://"));
+    ASSERT_TRUE(RoomsimFixture::waitFor([&] { return entries > before; }, 8000));
+
+    const ChatLinesModel *lines = chat->PublicChatMessages();
+    ASSERT_TRUE(RoomsimFixture::waitFor([&] { return lines->count() == 1; }));
+    EXPECT_EQ(lines->at(0)->Message, "hello room");
+    EXPECT_EQ(lines->at(0)->UserName, "Cy Script");
+    PrivateChatRoomsComponent *rooms = chat->privateChatsRooms();
+    ASSERT_TRUE(RoomsimFixture::waitFor([&] { return rooms->chatRoomsHolderCount() == 1; }));
+    const ChatRoomTile &tile = rooms->tiles()->at(0);
+    ASSERT_TRUE(
+        RoomsimFixture::waitFor([&] { return rooms->getChatMessagesCount(tile.ChatRoomId) == 1; }));
+    EXPECT_EQ(tile.UserName, "Cy Script");
+    EXPECT_EQ(rooms->messages(tile.ChatRoomId)->at(0)->Message, "just for you");
+    EXPECT_EQ(rooms->tiles()->at(0).UnreadMessages, 1);
+}

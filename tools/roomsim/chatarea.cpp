@@ -2,6 +2,7 @@
 
 #include "platform/time/timer.h"
 #include "roomsim/amfjson.h"
+#include "roomsim/scriptedparticipantsarea.h"
 #include "roomsim/simclient.h"
 #include "roomsim/simroom.h"
 
@@ -9,6 +10,7 @@
 #include <QPointer>
 
 #include <cmath>
+#include <optional>
 
 namespace vz {
 
@@ -26,6 +28,13 @@ std::optional<int> whole(const amf::Value &v)
     if (!v.isNumeric() || !std::isfinite(d) || d != std::trunc(d) || std::abs(d) > 1e9)
         return std::nullopt;
     return int(d);
+}
+
+QString recordName(const QJsonObject &u)
+{
+    return (u.value(QStringLiteral("firstName")).toString() + QLatin1Char(' ') +
+            u.value(QStringLiteral("lastName")).toString())
+        .trimmed();
 }
 
 QString fullName(const SimClient &c)
@@ -73,17 +82,29 @@ CallAnswer ChatArea::sendChatMessage(SimClient &caller, const Call &call)
 
 CallAnswer ChatArea::startConversation(SimClient &caller, const Call &call)
 {
-    SimClient *partner = room().client(arg(call, 0).toString());
-    if (!caller.isEntered() || !partner || partner == &caller)
+    const QString partnerId = arg(call, 0).toString();
+    SimClient *partner = room().client(partnerId);
+    std::optional<QJsonObject> scripted;
+    if (!partner) {
+        if (auto *area = room().area<ScriptedParticipantsArea>()) {
+            for (const QJsonObject &p : area->present()) {
+                if (p.value(QStringLiteral("clientId")).toString() == partnerId)
+                    scripted = p;
+            }
+        }
+    }
+    if (!caller.isEntered() || (!partner && !scripted) || partner == &caller)
         return CallAnswer::result();
     const int id = m_nextConversation++;
-    const QJsonObject conversation{{QStringLiteral("id"), id},
-                                   {QStringLiteral("fromClientId"), caller.clientId()},
-                                   {QStringLiteral("fromUserName"), fullName(caller)},
-                                   {QStringLiteral("toClientId"), partner->clientId()},
-                                   {QStringLiteral("toUserName"), fullName(*partner)}};
+    const QJsonObject conversation{
+        {QStringLiteral("id"), id},
+        {QStringLiteral("fromClientId"), caller.clientId()},
+        {QStringLiteral("fromUserName"), fullName(caller)},
+        {QStringLiteral("toClientId"), partnerId},
+        {QStringLiteral("toUserName"), partner ? fullName(*partner) : recordName(*scripted)}};
     m_conversations.insert(id, conversation);
-    partner->invoke(QStringLiteral("notifyNewChatConversation"), {AmfJson::text(conversation)});
+    if (partner)
+        partner->invoke(QStringLiteral("notifyNewChatConversation"), {AmfJson::text(conversation)});
     amf::Members answer;
     for (auto it = conversation.constBegin(); it != conversation.constEnd(); ++it)
         answer.emplace_back(it.key(), it->isDouble() ? amf::Value(it->toDouble())
@@ -125,6 +146,56 @@ CallAnswer ChatArea::setEnabled(SimClient &caller, bool enabled)
                              : QStringLiteral("notifyPublicChatDisabledCommand"),
                      {});
     return CallAnswer::result();
+}
+
+void ChatArea::publicLineFrom(const QJsonObject &participant, const QString &text)
+{
+    if (!m_enabled && !participant.value(QStringLiteral("isTeacher")).toBool())
+        return;
+    const QJsonObject line{
+        {QStringLiteral("text"), text},
+        {QStringLiteral("userFromClientId"), participant.value(QStringLiteral("clientId"))},
+        {QStringLiteral("userFromDisplayName"), recordName(participant)}};
+    room().broadcast(QStringLiteral("notifyNewPublicChatMessage"), {AmfJson::text(line)});
+}
+
+void ChatArea::privateLineFrom(const QJsonObject &participant, const QString &to,
+                               const QString &text)
+{
+    SimClient *client = room().client(to);
+    for (SimClient *c : room().clients()) {
+        if (!client && c->displayName() == to)
+            client = c;
+    }
+    if (!client)
+        return;
+    const QString from = participant.value(QStringLiteral("clientId")).toString();
+    int id = conversationOf(from, client->clientId());
+    if (!id) {
+        id = m_nextConversation++;
+        const QJsonObject conversation{{QStringLiteral("id"), id},
+                                       {QStringLiteral("fromClientId"), from},
+                                       {QStringLiteral("fromUserName"), recordName(participant)},
+                                       {QStringLiteral("toClientId"), client->clientId()},
+                                       {QStringLiteral("toUserName"), fullName(*client)}};
+        m_conversations.insert(id, conversation);
+        client->invoke(QStringLiteral("notifyNewChatConversation"), {AmfJson::text(conversation)});
+    }
+    const QJsonObject line{{QStringLiteral("id"), id},
+                           {QStringLiteral("fromClientId"), from},
+                           {QStringLiteral("text"), text}};
+    client->invoke(QStringLiteral("notifyNewChatMessage"), {AmfJson::text(line)});
+}
+
+int ChatArea::conversationOf(const QString &a, const QString &b) const
+{
+    for (auto it = m_conversations.cbegin(); it != m_conversations.cend(); ++it) {
+        const QString from = it->value(QStringLiteral("fromClientId")).toString();
+        const QString to = it->value(QStringLiteral("toClientId")).toString();
+        if ((from == a && to == b) || (from == b && to == a))
+            return it.key();
+    }
+    return 0;
 }
 
 void ChatArea::readEchoRules()

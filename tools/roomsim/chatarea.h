@@ -46,6 +46,13 @@ public:
 
     bool isPublicChatEnabled() const { return m_enabled; }
 
+    // Lines of a scripted participant (its roster record): a public line to everyone, without
+    // index; a private line to the client named `to` (display name or client id), in the
+    // conversation of the two, which is made (and announced to the client) on the first line.
+    // A conversation a client starts with a scripted participant is answered as with a client.
+    void publicLineFrom(const QJsonObject &participant, const QString &text);
+    void privateLineFrom(const QJsonObject &participant, const QString &to, const QString &text);
+
 private:
     CallAnswer sendChatMessage(SimClient &caller, const Call &call);
     CallAnswer startConversation(SimClient &caller, const Call &call);
@@ -62,6 +69,8 @@ private:
     // Sends the sender's copy of a line as the first matching echo rule says.
     void echo(SimClient &sender, const QString &callback, QJsonObject line);
     void readEchoRules();
+    // The conversation id of the two client ids, or 0.
+    int conversationOf(const QString &a, const QString &b) const;
 
     QList<EchoRule> m_echoRules;
     // Per sender: an echo held back by "reorder".
