@@ -62,6 +62,8 @@ TEST_F(PrivateChat, AStartOutOfFocusWithTheEditorOpenBringsTheChatForward)
     EXPECT_FALSE(RoomContext::ShowingParticipantsList()) << "the participant list closed";
     EXPECT_EQ(RoomContext::PrivateChatClientId(), "tea");
     EXPECT_FALSE(RoomContext::ShowStrokesEditor()) << "the editor is closed first";
+    vt.advance(1000);
+    EXPECT_TRUE(chat->IsOnFocus()) << "the chat window takes the centre with the focus";
     EXPECT_TRUE(chat->ShowingPrivateChatRooms());
     EXPECT_TRUE(selector()->PrivateChatTabSelected());
     EXPECT_EQ(selector()->UnreadPrivateMessagesCount(), 0);
