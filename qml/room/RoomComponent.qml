@@ -3,7 +3,7 @@
 // the features. The room view gives its parts their stacking order itself; the room UI
 // controller sets the column widths and slides the container.
 import QtQuick
-import Vantrelzym.Chat as Chat
+import Vantrelzym.Chat.Skins as Chat
 import Vantrelzym.Commons as C
 import Vantrelzym.People as People
 import Vantrelzym.People.Skins as PeopleSkins
@@ -54,39 +54,6 @@ T.RoomComponent {
                     id: chatWindow
                     objectName: "chatWindow"
                     anchors.fill: parent
-
-                    Rectangle {
-                        anchors.fill: parent
-                        anchors.margins: room.padding / 2
-                        radius: C.CommonUIStyles.BaseContainerRadius
-                        color: C.CommonUIStyles.BaseLightColor
-
-                        Text {
-                            x: room.padding
-                            y: room.padding
-                            text: Texts.global["message.chat.title"] ?? ""
-                            font.pixelSize: Math.max(9, Math.round(C.CommonUIStyles.LargeFontSize))
-                            font.bold: true
-                            color: C.CommonUIStyles.BaseDarkColor
-                        }
-                        Rectangle {
-                            visible: chatWindow.inputBarShown
-                            anchors.left: parent.left
-                            anchors.right: parent.right
-                            anchors.bottom: parent.bottom
-                            anchors.margins: room.padding
-                            height: Math.max(36, C.CommonUIStyles.MediumFontSize * 2.2)
-                            radius: height / 2
-                            color: C.CommonUIStyles.BaseLineSeparatorColor
-                            Text {
-                                anchors.verticalCenter: parent.verticalCenter
-                                x: room.padding
-                                text: Texts.global["message.chat.inputPrompt"] ?? ""
-                                color: C.CommonUIStyles.DisabledColor
-                                font.pixelSize: Math.max(9, Math.round(C.CommonUIStyles.MediumFontSize))
-                            }
-                        }
-                    }
                 }
             }
 

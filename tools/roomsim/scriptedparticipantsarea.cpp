@@ -2,6 +2,7 @@
 
 #include "platform/time/timer.h"
 #include "roomsim/amfjson.h"
+#include "roomsim/chatarea.h"
 #include "roomsim/serverrecords.h"
 #include "roomsim/simroom.h"
 
@@ -153,9 +154,15 @@ QString ScriptedParticipantsArea::checkDefinitions(const QJsonValue &participant
         for (qsizetype j = 0; j < actions.size(); ++j) {
             const QJsonObject a = actions.at(j).toObject();
             const QString what = a.value(QStringLiteral("do")).toString();
+            const bool line = what == QLatin1String("say") || what == QLatin1String("whisper");
             if (what != QLatin1String("raise") && what != QLatin1String("lower") &&
-                what != QLatin1String("status"))
-                return at + QStringLiteral(".actions[%1].do: raise, lower or status").arg(j);
+                what != QLatin1String("status") && !line)
+                return at + QStringLiteral(".actions[%1].do: raise, lower, status, say or whisper")
+                                .arg(j);
+            if (line && !a.value(QStringLiteral("text")).isString())
+                return at + QStringLiteral(".actions[%1].text: a text expected").arg(j);
+            if (what == QLatin1String("whisper") && !a.value(QStringLiteral("to")).isString())
+                return at + QStringLiteral(".actions[%1].to: a display name or client id").arg(j);
             if (!a.value(QStringLiteral("atMs")).isDouble())
                 return at + QStringLiteral(".actions[%1].atMs: a number expected").arg(j);
         }
@@ -265,7 +272,18 @@ void ScriptedParticipantsArea::schedule(int index)
             const qint64 at = static_cast<qint64>(action.value(QStringLiteral("atMs")).toDouble());
             Timer::callLater(at, &room(), [this, index, action] {
                 const QString what = action.value(QStringLiteral("do")).toString();
-                if (what == QLatin1String("status"))
+                if (what == QLatin1String("say") || what == QLatin1String("whisper")) {
+                    ChatArea *chat = room().area<ChatArea>();
+                    if (!chat || !m_scripted[index].present)
+                        return;
+                    const QJsonObject &who = m_scripted[index].record;
+                    const QString text = action.value(QStringLiteral("text")).toString();
+                    if (what == QLatin1String("say"))
+                        chat->publicLineFrom(who, text);
+                    else
+                        chat->privateLineFrom(who, action.value(QStringLiteral("to")).toString(),
+                                              text);
+                } else if (what == QLatin1String("status"))
                     changeStatus(index, action.value(QStringLiteral("values")).toObject());
                 else
                     changeStatus(index, {{kRaisingHand, what == QLatin1String("raise")}});

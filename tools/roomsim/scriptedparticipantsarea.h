@@ -24,7 +24,9 @@ namespace vz {
 //    "user": {"isConnectedFromPhone": true},
 //    "actions": [{"atMs": 1000, "do": "raise"},
 //                {"atMs": 3000, "do": "status", "values": {"hasLowBandwidth": true}},
-//                {"atMs": 4000, "do": "lower"}]}
+//                {"atMs": 4000, "do": "lower"},
+//                {"atMs": 5000, "do": "say", "text": "Hello all"},
+//                {"atMs": 6000, "do": "whisper", "to": "Zor Deru", "text": "Psst"}]}
 //
 // A participant joins `joinMs` after the room first holds `afterEntries` clients (0, the
 // default: from the start); `leaveMs` and every action's `atMs` count from its join. Without
