@@ -1,5 +1,7 @@
 #include "audiodecoder.h"
 
+#include "ffmpeglog.h"
+
 #include <QLoggingCategory>
 
 extern "C" {
@@ -154,7 +156,9 @@ struct AudioDecoder::Private {
 
 AudioDecoder::AudioDecoder(int outputRate)
     : d(std::make_unique<Private>()), m_outputRate(outputRate)
-{}
+{
+    routeFfmpegLog();
+}
 
 AudioDecoder::~AudioDecoder() = default;
 

@@ -1,5 +1,7 @@
 #include "audioencoder.h"
 
+#include "ffmpeglog.h"
+
 #include "flvtag.h"
 
 extern "C" {
@@ -19,6 +21,7 @@ constexpr int kNellymoserRate = 11025;
 
 class NellymoserEncoder final : public AudioEncoder {
 public:
+    NellymoserEncoder() { routeFfmpegLog(); }
     ~NellymoserEncoder() override
     {
         avcodec_free_context(&m_ctx);

@@ -162,8 +162,9 @@ void AudioMixer::updateOutput()
     }
     if (m_sink || m_clock->isActive())
         return;
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (m_deviceOutput && !device.isNull()) {
+    const QAudioDevice device =
+        m_deviceOutput ? QMediaDevices::defaultAudioOutput() : QAudioDevice();
+    if (!device.isNull()) {
         QAudioFormat format;
         format.setSampleRate(kRate);
         format.setChannelCount(1);

@@ -42,13 +42,14 @@ bool MediaWorker::deliver(QObject *receiver, std::function<void()> fn, Kind kind
         return false;
     ++m_pendingResults;
     QPointer<QObject> guard(receiver);
+    const bool guarded = receiver != nullptr;
     // Posted to the application object: a call posted to the receiver itself would vanish with
     // it and never give its count back.
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
-        [this, guard, fn = std::move(fn)] {
+        [this, guard, guarded, fn = std::move(fn)] {
             --m_pendingResults;
-            if (guard)
+            if (!guarded || guard)
                 fn();
         },
         Qt::QueuedConnection);

@@ -32,8 +32,8 @@ public:
     // Queues `job` for the worker thread; false when it was refused.
     bool post(std::function<void()> job, Kind kind = Kind::Kept);
 
-    // From the worker thread: runs `fn` on `receiver`'s thread unless the receiver is gone by
-    // then; a droppable result is dropped (false) when too many wait.
+    // From the worker thread: runs `fn` on the GUI thread unless `receiver` (when given) is
+    // gone by then; a droppable result is dropped (false) when too many wait.
     bool deliver(QObject *receiver, std::function<void()> fn, Kind kind = Kind::Kept);
 
     // Blocks until every queued job has run (tests, shutdown). Results are then posted; the

@@ -1,5 +1,7 @@
 #include "videodecoder.h"
 
+#include "ffmpeglog.h"
+
 #include <QLoggingCategory>
 #include <QVideoFrameFormat>
 
@@ -111,7 +113,10 @@ struct VideoDecoder::Private {
     }
 };
 
-VideoDecoder::VideoDecoder() : d(std::make_unique<Private>()) {}
+VideoDecoder::VideoDecoder() : d(std::make_unique<Private>())
+{
+    routeFfmpegLog();
+}
 
 VideoDecoder::~VideoDecoder() = default;
 

@@ -1,5 +1,7 @@
 #include "videoencoder.h"
 
+#include "ffmpeglog.h"
+
 #include "flvtag.h"
 
 extern "C" {
@@ -9,6 +11,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 
 namespace vz::media {
 
@@ -16,7 +19,7 @@ namespace {
 
 class Flv1Encoder final : public VideoEncoder {
 public:
-    explicit Flv1Encoder(const VideoEncoderSettings &s) : m_settings(s) {}
+    explicit Flv1Encoder(const VideoEncoderSettings &s) : m_settings(s) { routeFfmpegLog(); }
     ~Flv1Encoder() override
     {
         avcodec_free_context(&m_ctx);
@@ -39,9 +42,13 @@ public:
         m_ctx->framerate = AVRational{m_settings.fps, 1};
         const int64_t bits = int64_t(m_settings.bytesPerSecond) * 8;
         m_ctx->bit_rate = bits;
-        m_ctx->rc_max_rate = bits;
+        // A maximum equal to the aim makes the rate control give up.
+        const int64_t cap = int64_t(m_settings.capBytesPerSecond) * 8;
+        m_ctx->rc_max_rate = std::max(cap, bits + 8);
         m_ctx->rc_min_rate = 0;
-        m_ctx->rc_buffer_size = int(bits);
+        // The default tolerance (4 Mbit) lets the rate drift far from the aim.
+        m_ctx->bit_rate_tolerance = int(bits / 4);
+        m_ctx->rc_buffer_size = int(m_ctx->rc_max_rate);
         m_ctx->gop_size = std::max(1, m_settings.keyframeIntervalMs * m_settings.fps / 1000);
         m_ctx->max_b_frames = 0;
         m_ctx->thread_count = 1;
@@ -56,6 +63,11 @@ public:
     std::optional<EncodedTag> encode(const QVideoFrame &picture, quint32 timestampMs,
                                      bool keyframe) override
     {
+        keyframe = keyframe || m_keyPending;
+        if (!withinCap(timestampMs, keyframe)) {
+            m_keyPending = keyframe;
+            return std::nullopt;
+        }
         QVideoFrame in = picture;
         if (in.size() != QSize(m_settings.width, m_settings.height) ||
             in.pixelFormat() != QVideoFrameFormat::Format_YUV420P || !in.map(QVideoFrame::ReadOnly))
@@ -78,6 +90,7 @@ public:
             return std::nullopt;
         if (avcodec_receive_packet(m_ctx, m_packet) < 0)
             return std::nullopt;
+        m_keyPending = false;
         EncodedTag tag;
         tag.timestamp = timestampMs;
         tag.keyframe = m_packet->flags & AV_PKT_FLAG_KEY;
@@ -87,7 +100,26 @@ public:
                               VideoCodecId::SorensonH263)));
         tag.body.append(reinterpret_cast<const char *>(m_packet->data), m_packet->size);
         av_packet_unref(m_packet);
+        const int bytes = int(tag.body.size());
+        m_window.push_back({timestampMs, bytes});
+        (tag.keyframe ? m_lastKeySize : m_lastInterSize) = bytes;
         return tag;
+    }
+
+    // Whether a picture at `ts` of about the size of the last one of its kind keeps the bytes
+    // of the window that ends with it under the cap.
+    bool withinCap(quint32 ts, bool keyframe)
+    {
+        while (!m_window.empty() && qint64(ts) - m_window.front().first >= m_settings.capWindowMs)
+            m_window.pop_front();
+        qint64 used = 0;
+        for (const auto &entry : m_window)
+            used += entry.second;
+        const int estimate = keyframe ? std::max(m_lastKeySize, m_lastInterSize) : m_lastInterSize;
+        // 5 % kept free: a picture may come out larger than the one before it.
+        const qint64 budget =
+            qint64(m_settings.capBytesPerSecond) * m_settings.capWindowMs * 95 / 100 / 1000;
+        return used + estimate <= budget;
     }
 
     const VideoEncoderSettings &settings() const override { return m_settings; }
@@ -98,6 +130,10 @@ private:
     AVFrame *m_frame = av_frame_alloc();
     AVPacket *m_packet = av_packet_alloc();
     int64_t m_count = 0;
+    bool m_keyPending = false;
+    int m_lastKeySize = 0;
+    int m_lastInterSize = 0;
+    std::deque<std::pair<quint32, int>> m_window;
 };
 
 } // namespace
