@@ -18,9 +18,32 @@ struct MediaPublisher::Encoders {
     std::unique_ptr<AudioEncoder> audio;
 };
 
+namespace {
+
+QString &defaultProfileName()
+{
+    static QString name = QString::fromLatin1(kDefaultEncoderProfile);
+    return name;
+}
+
+} // namespace
+
+bool MediaPublisher::setDefaultProfile(const QString &name)
+{
+    if (!findEncoderProfile(name))
+        return false;
+    defaultProfileName() = name;
+    return true;
+}
+
+QString MediaPublisher::defaultProfile()
+{
+    return defaultProfileName();
+}
+
 MediaPublisher::MediaPublisher(QObject *parent) : QObject(parent)
 {
-    setProfile(QString::fromLatin1(kDefaultEncoderProfile));
+    setProfile(defaultProfileName());
 }
 
 MediaPublisher::~MediaPublisher()

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "audiocapture.h"
 #include "encoderprofile.h"
+#include "videocapture.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -11,9 +13,6 @@
 #include <memory>
 
 namespace vz::media {
-
-class AudioCapture;
-class VideoCapture;
 
 // The own broadcast's media: the attached camera's pictures and the attached microphone's
 // sound are encoded on the media worker (the profile's pair, by default FLV1 192 x 144 at
@@ -26,6 +25,11 @@ class MediaPublisher : public QObject {
 public:
     explicit MediaPublisher(QObject *parent = nullptr);
     ~MediaPublisher() override;
+
+    // The profile new publishers start with (the "EncoderProfile" setting); false for an
+    // unknown name, which changes nothing.
+    static bool setDefaultProfile(const QString &name);
+    static QString defaultProfile();
 
     // False when the profile is unknown or its encoders cannot be opened.
     bool setProfile(const QString &name, const VideoEncoderSettings &video = {});
