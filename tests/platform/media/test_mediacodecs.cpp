@@ -196,6 +196,35 @@ TEST(MediaCodecs, SamplePathResamplesCaptureToElevenKilohertzMono)
     EXPECT_TRUE(path.convert(QByteArray(100, 0), unknown).isEmpty());
 }
 
+TEST(MediaCodecs, PicturesAboveTheSizeLimitAreDropped)
+{
+    struct Row {
+        QSize size;
+        bool shown;
+    };
+    const Row rows[] = {{{kMaxPictureSide, 16}, true}, {{kMaxPictureSide + 16, 16}, false},
+                        {{16, kMaxPictureSide + 16}, false}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.size.width() * 100000 + row.size.height());
+        VideoEncoderSettings settings;
+        settings.width = row.size.width();
+        settings.height = row.size.height();
+        settings.capBytesPerSecond = 10'000'000;
+        settings.bytesPerSecond = 5'000'000;
+        auto encoder = makeFlv1Encoder(settings);
+        ASSERT_TRUE(encoder);
+        QImage image(row.size, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        const auto tag = encoder->encode(VideoCapture::scale(image, row.size), 0, true);
+        ASSERT_TRUE(tag);
+        VideoDecoder decoder;
+        const auto picture = decoder.decode(tag->body, 0);
+        EXPECT_EQ(picture.has_value(), row.shown);
+        if (picture)
+            EXPECT_EQ(picture->size(), row.size);
+    }
+}
+
 TEST(MediaCodecs, DecodersDropWhatTheyCannotRead)
 {
     VideoDecoder video;
