@@ -1,5 +1,6 @@
 #include "audiodecoder.h"
 
+#include "avcodecutil.h"
 #include "ffmpeglog.h"
 
 #include <QLoggingCategory>
@@ -10,8 +11,6 @@ extern "C" {
 #include <libavutil/opt.h>
 #include <libswresample/swresample.h>
 }
-
-#include <cstring>
 
 Q_LOGGING_CATEGORY(lcAudioDecoder, "vz.media.audiodecoder")
 
@@ -89,28 +88,14 @@ struct AudioDecoder::Private {
     bool open(const AudioTagHeader &h, const QByteArray &extradata)
     {
         close();
-        const AVCodec *c = avcodec_find_decoder(avCodecFor(h));
-        if (!c)
-            return false;
-        ctx = avcodec_alloc_context3(c);
+        ctx = openDecoder(avCodecFor(h), extradata, [&h](AVCodecContext *c) {
+            c->sample_rate = h.sampleRate();
+            av_channel_layout_default(&c->ch_layout, h.channels());
+            if (h.format == SoundFormat::Adpcm)
+                c->bits_per_coded_sample = 4;
+        });
         if (!ctx)
             return false;
-        ctx->sample_rate = h.sampleRate();
-        av_channel_layout_default(&ctx->ch_layout, h.channels());
-        if (h.format == SoundFormat::Adpcm)
-            ctx->bits_per_coded_sample = 4;
-        if (!extradata.isEmpty()) {
-            ctx->extradata = static_cast<uint8_t *>(
-                av_mallocz(size_t(extradata.size()) + AV_INPUT_BUFFER_PADDING_SIZE));
-            if (!ctx->extradata)
-                return false;
-            std::memcpy(ctx->extradata, extradata.constData(), size_t(extradata.size()));
-            ctx->extradata_size = int(extradata.size());
-        }
-        if (avcodec_open2(ctx, c, nullptr) < 0) {
-            avcodec_free_context(&ctx);
-            return false;
-        }
         key = {int(h.format), h.sampleRate(), h.channels(), h.sixteenBit};
         return true;
     }
@@ -187,14 +172,7 @@ QByteArray AudioDecoder::decode(const QByteArray &body)
         if (!d->open(*h, {}))
             return out;
     }
-    if (payload.isEmpty())
-        return out;
-    if (av_new_packet(d->packet, int(payload.size())) < 0)
-        return out;
-    std::memcpy(d->packet->data, payload.constData(), size_t(payload.size()));
-    const int sent = avcodec_send_packet(d->ctx, d->packet);
-    av_packet_unref(d->packet);
-    if (sent < 0)
+    if (!sendPayload(d->ctx, d->packet, payload))
         return out;
     while (avcodec_receive_frame(d->ctx, d->frame) == 0) {
         d->convert(m_outputRate, out);

@@ -1,5 +1,6 @@
 #include "videodecoder.h"
 
+#include "avcodecutil.h"
 #include "ffmpeglog.h"
 
 #include <QLoggingCategory>
@@ -10,8 +11,6 @@ extern "C" {
 #include <libavutil/imgutils.h>
 #include <libswscale/swscale.h>
 }
-
-#include <cstring>
 
 Q_LOGGING_CATEGORY(lcVideoDecoder, "vz.media.videodecoder")
 
@@ -65,26 +64,12 @@ struct VideoDecoder::Private {
     bool open(VideoCodecId id, const QByteArray &extradata)
     {
         close();
-        const AVCodec *c = avcodec_find_decoder(avCodecFor(id));
-        if (!c)
-            return false;
-        ctx = avcodec_alloc_context3(c);
+        ctx = openDecoder(avCodecFor(id), extradata, [](AVCodecContext *c) {
+            c->max_pixels = int64_t(kMaxPictureSide) * kMaxPictureSide;
+            c->thread_count = 1;
+        });
         if (!ctx)
             return false;
-        ctx->max_pixels = int64_t(kMaxPictureSide) * kMaxPictureSide;
-        ctx->thread_count = 1;
-        if (!extradata.isEmpty()) {
-            ctx->extradata = static_cast<uint8_t *>(
-                av_mallocz(size_t(extradata.size()) + AV_INPUT_BUFFER_PADDING_SIZE));
-            if (!ctx->extradata)
-                return false;
-            std::memcpy(ctx->extradata, extradata.constData(), size_t(extradata.size()));
-            ctx->extradata_size = int(extradata.size());
-        }
-        if (avcodec_open2(ctx, c, nullptr) < 0) {
-            avcodec_free_context(&ctx);
-            return false;
-        }
         codec = id;
         return true;
     }
@@ -152,20 +137,8 @@ std::optional<QVideoFrame> VideoDecoder::decode(const QByteArray &body, quint32 
         if (!d->open(h->codecId, extra))
             return std::nullopt;
     }
-    if (payload.isEmpty())
-        return std::nullopt;
-
-    // The packet owns a padded copy: decoders may read past the end.
-    if (av_new_packet(d->packet, int(payload.size())) < 0)
-        return std::nullopt;
-    std::memcpy(d->packet->data, payload.constData(), size_t(payload.size()));
-    d->packet->dts = timestampMs;
-    d->packet->pts = qint64(timestampMs) + h->compositionTime;
-    if (h->isKeyframe())
-        d->packet->flags |= AV_PKT_FLAG_KEY;
-    const int sent = avcodec_send_packet(d->ctx, d->packet);
-    av_packet_unref(d->packet);
-    if (sent < 0)
+    if (!sendPayload(d->ctx, d->packet, payload, timestampMs,
+                     qint64(timestampMs) + h->compositionTime, h->isKeyframe()))
         return std::nullopt;
     std::optional<QVideoFrame> result;
     while (avcodec_receive_frame(d->ctx, d->frame) == 0) {
