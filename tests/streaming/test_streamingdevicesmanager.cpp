@@ -7,6 +7,7 @@
 #include "streaming/streamingdevicesmanager.h"
 
 #include <QCoreApplication>
+#include <QMediaDevices>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -210,6 +211,17 @@ TEST_F(DevicesManagerTest, TestSourceIsChosenOnlyByTheSetting)
     EXPECT_NE(manager()->FrontCamera(), manager()->BackCamera());
     EXPECT_TRUE(qobject_cast<media::TestVideoCapture *>(manager()->FrontCamera()->capture()));
     EXPECT_TRUE(qobject_cast<media::TestAudioCapture *>(manager()->DefaultMic()->capture()));
+}
+
+TEST_F(DevicesManagerTest, DeviceSourceListsWhatTheMachineHas)
+{
+    // On a machine without camera and microphone (as in CI) both flags are false and nothing
+    // fails; elsewhere the lists are the device's.
+    CaptureBackend::install(CaptureBackend::Source::Devices);
+    EXPECT_EQ(manager()->HasCamera(), !QMediaDevices::videoInputs().isEmpty());
+    EXPECT_EQ(manager()->HasMic(), !QMediaDevices::audioInputs().isEmpty());
+    EXPECT_EQ(manager()->DefaultCamera() != nullptr, manager()->HasCamera());
+    EXPECT_EQ(manager()->DefaultMic() != nullptr, manager()->HasMic());
 }
 
 } // namespace

@@ -202,7 +202,8 @@ TEST(MediaCodecs, PicturesAboveTheSizeLimitAreDropped)
         QSize size;
         bool shown;
     };
-    const Row rows[] = {{{kMaxPictureSide, 16}, true}, {{kMaxPictureSide + 16, 16}, false},
+    const Row rows[] = {{{kMaxPictureSide, 16}, true},
+                        {{kMaxPictureSide + 16, 16}, false},
                         {{16, kMaxPictureSide + 16}, false}};
     for (const Row &row : rows) {
         SCOPED_TRACE(row.size.width() * 100000 + row.size.height());
