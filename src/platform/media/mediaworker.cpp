@@ -38,6 +38,9 @@ bool MediaWorker::post(std::function<void()> job, Kind kind)
 
 bool MediaWorker::deliver(QObject *receiver, std::function<void()> fn, Kind kind)
 {
+    // After the application object is gone (a job finishing at exit) nothing can receive.
+    if (!QCoreApplication::instance())
+        return false;
     if (kind == Kind::Droppable && m_pendingResults.load() >= kMaxPendingResults)
         return false;
     ++m_pendingResults;
