@@ -5,7 +5,7 @@ import QtQuick
 import Vantrelzym.Commons as C
 import Vantrelzym.Platform.I18n
 import Vantrelzym.Room.Ui as T
-import Vantrelzym.Streaming as S
+import Vantrelzym.Streaming.Skins as S
 
 T.MainMenuWindow {
     id: control
@@ -112,21 +112,6 @@ T.MainMenuWindow {
                         width: control.audioFeedbackShown ? notificationsLeft.width / 10 : 0
                         height: parent.height * 0.5
                         anchors.verticalCenter: parent.verticalCenter
-
-                        Rectangle {
-                            anchors.fill: parent
-                            radius: 3
-                            color: Qt.rgba(1, 1, 1, 0.15)
-                        }
-                        Rectangle {
-                            objectName: "feedbackRect"
-                            anchors.left: parent.left
-                            anchors.verticalCenter: parent.verticalCenter
-                            height: parent.height * 0.5
-                            width: parent.width * audioFeedbackControl.activity / 100
-                            radius: 3
-                            color: C.CommonUIStyles.AudioFeedbackColor
-                        }
                     }
 
                     Item {

@@ -6,9 +6,10 @@ import QtQuick
 import Vantrelzym.Chat as Chat
 import Vantrelzym.Commons as C
 import Vantrelzym.People as People
+import Vantrelzym.People.Skins as PeopleSkins
 import Vantrelzym.Platform.I18n
 import Vantrelzym.Room.Components as T
-import Vantrelzym.Streaming as Streaming
+import Vantrelzym.Streaming.Skins as StreamingSkins
 import Vantrelzym.Whiteboard as Whiteboard
 
 T.RoomComponent {
@@ -95,43 +96,10 @@ T.RoomComponent {
                 width: room.width
                 height: parent.height
 
-                Streaming.StreammingWindow {
+                StreamingSkins.StreammingWindow {
                     id: videoWindow
                     objectName: "videoWindow"
                     anchors.fill: parent
-
-                    Rectangle {
-                        anchors.fill: parent
-                        anchors.margins: room.padding / 2
-                        radius: C.CommonUIStyles.BaseContainerRadius
-                        color: "#1f2b33"
-
-                        Column {
-                            objectName: "noStreamingsGroup"
-                            anchors.centerIn: parent
-                            width: parent.width - 2 * room.padding
-                            spacing: room.padding
-                            visible: videoWindow.noStreamingsShown
-
-                            Image {
-                                anchors.horizontalCenter: parent.horizontalCenter
-                                width: Math.min(96, parent.width / 3)
-                                height: width
-                                source: "qrc:/Vantrelzym/Room/Ui/images/config.png"
-                                sourceSize: Qt.size(128, 128)
-                                opacity: 0.35
-                            }
-                            Text {
-                                width: parent.width
-                                text: Texts.global["message.video.noStreamings"] ?? ""
-                                color: C.CommonUIStyles.BaseLightColor
-                                opacity: 0.8
-                                wrapMode: Text.WordWrap
-                                horizontalAlignment: Text.AlignHCenter
-                                font.pixelSize: Math.max(9, Math.round(C.CommonUIStyles.MediumFontSize))
-                            }
-                        }
-                    }
                 }
             }
 
@@ -231,18 +199,18 @@ T.RoomComponent {
         visible: false
     }
 
-    People.ParticipantsListWindow {
+    PeopleSkins.ParticipantsListWindow {
         objectName: "participantsListWindow"
         anchors.fill: parent
         visible: false
     }
 
-    People.PermissionsOptionsComponent {
+    PeopleSkins.PermissionsOptionsComponent {
         objectName: "permissionSettings"
         visible: false
     }
 
-    People.PollVotingWindow {
+    PeopleSkins.PollVotingWindow {
         objectName: "pollVotingWindow"
         anchors.fill: parent
         visible: false

@@ -30,6 +30,7 @@ T.WindowTitleControl {
         width: Math.min(implicitWidth, control.MaxWidth,
                         Math.max(0, control.width - 2 * control.padding))
         text: control.Title
+        textFormat: Text.PlainText
         color: C.CommonUIStyles.BaseLightColor
         font.pixelSize: Math.max(1, Math.round(control.FontSize))
         font.bold: true

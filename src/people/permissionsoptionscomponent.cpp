@@ -1,58 +1,115 @@
 #include "permissionsoptionscomponent.h"
 
+#include "chat/startprivatechatevent.h"
 #include "gateway/entities/participantuserdto.h"
+#include "platform/ui/effect.h"
+#include "platform/ui/effectevent.h"
+#include "room/context/roomcontext.h"
 
 namespace vz {
 
-PermissionsOptionsComponent::PermissionsOptionsComponent(QQuickItem *parent) : UiItem(parent) {}
+PermissionsOptionsComponent::PermissionsOptionsComponent(QQuickItem *parent) : UiItem(parent)
+{
+    m_rights.publicChat = true;
+    setVisible(false);
+}
 
 PermissionsOptionsComponent::~PermissionsOptionsComponent() = default;
 
-void PermissionsOptionsComponent::setUser(std::shared_ptr<ParticipantUserDTO> user)
+void PermissionsOptionsComponent::setRights(const ParticipantRow &row)
 {
-    m_user = std::move(user);
-    restorePermissions();
+    m_rights.audioAndVideo = row.isAllowedToBroadcastAudioAndVideo;
+    m_rights.audio = row.isAllowedToBroadcastAudio;
+    m_rights.whiteboard = row.isAllowedToWriteInWhiteboard;
+    m_rights.publicChat = row.isAllowedToPublicChat;
+    m_applyEnabled = false;
+    Q_EMIT stateChanged();
+}
+
+void PermissionsOptionsComponent::initializeOptions(const ParticipantRow &row)
+{
+    m_user = row;
+    setRights(row);
 }
 
 void PermissionsOptionsComponent::restorePermissions()
 {
     if (!m_user)
         return;
-    m_applyEnabled = false;
-    m_switches.audioAndVideo = m_user->IsAllowedToBroadcastAudioAndVideo();
-    m_switches.audio = m_user->IsAllowedToBroadcastAudio();
-    m_switches.whiteboard = m_user->IsAllowedToWriteInWhiteboard();
-    m_switches.publicChat = m_user->IsAllowedToPublicChat();
-    Q_EMIT stateChanged();
+    // The roster's present rights, so that a refusal never undoes on screen a change another
+    // teacher made since the pick.
+    ParticipantRow rights = *m_user;
+    if (const auto present = RoomContext::CurrentUsers().value(m_user->clientId))
+        rights = ParticipantRow::fromParticipant(*present);
+    setRights(rights);
 }
 
-void PermissionsOptionsComponent::toggle(bool &which, bool value)
+void PermissionsOptionsComponent::showPermissions(qreal referenceWidth)
 {
-    if (which == value)
+    m_referenceWidth = referenceWidth;
+    Q_EMIT stateChanged();
+    if (m_shown)
         return;
-    which = value;
+    m_shown = true;
+    setX(referenceWidth);
+    setOpacity(1);
+    setVisible(true);
+    // openPermissionsOptions: in from the right edge until the panel's right edge meets it.
+    m_effect.play(Effect::move(this, QPointF(referenceWidth - width(), y()), SlideEffectMs,
+                               QEasingCurve::OutCubic),
+                  nullptr);
+}
+
+void PermissionsOptionsComponent::hideWith(Effect *effect)
+{
+    m_shown = false;
+    m_effect.play(effect, [this] { setVisible(false); });
+}
+
+void PermissionsOptionsComponent::hidePermissions()
+{
+    if (!m_shown)
+        return;
+    // closePermissionsOptions: back out beyond the right edge.
+    hideWith(
+        Effect::move(this, QPointF(m_referenceWidth, y()), SlideEffectMs, QEasingCurve::InCubic));
+}
+
+void PermissionsOptionsComponent::hidePermissionsWithParticipantsList()
+{
+    if (!m_shown)
+        return;
+    // closePermissionsWithParticipantsList: fades out with the list.
+    hideWith(Effect::fade(this, 0, FadeEffectMs));
+}
+
+void PermissionsOptionsComponent::hidePermissionsOfClient(const QString &clientId)
+{
+    if (m_user && m_shown && m_user->clientId == clientId)
+        hidePermissions();
+}
+
+void PermissionsOptionsComponent::toggleTapped(Toggle which)
+{
+    // A teacher's rights are locked.
+    if (!m_user || m_user->isTeacher)
+        return;
+    switch (which) {
+    case AudioAndVideo:
+        m_rights.audioAndVideo = !m_rights.audioAndVideo;
+        break;
+    case AudioOnly:
+        m_rights.audio = !m_rights.audio;
+        break;
+    case Whiteboard:
+        m_rights.whiteboard = !m_rights.whiteboard;
+        break;
+    case PublicChat:
+        m_rights.publicChat = !m_rights.publicChat;
+        break;
+    }
     m_applyEnabled = true;
     Q_EMIT stateChanged();
-}
-
-void PermissionsOptionsComponent::setAllowAudioAndVideo(bool allow)
-{
-    toggle(m_switches.audioAndVideo, allow);
-}
-
-void PermissionsOptionsComponent::setAllowAudio(bool allow)
-{
-    toggle(m_switches.audio, allow);
-}
-
-void PermissionsOptionsComponent::setAllowWhiteboard(bool allow)
-{
-    toggle(m_switches.whiteboard, allow);
-}
-
-void PermissionsOptionsComponent::setAllowPublicChat(bool allow)
-{
-    toggle(m_switches.publicChat, allow);
 }
 
 void PermissionsOptionsComponent::applyTapped()
@@ -61,8 +118,14 @@ void PermissionsOptionsComponent::applyTapped()
         return;
     m_applyEnabled = false;
     Q_EMIT stateChanged();
-    dispatchEvent(GiveFloorEvent(m_user->ClientId(), m_user->IsAllowedToBroadcastAudioAndVideo(),
-                                 m_user->IsAllowedToBroadcastAudio(), m_switches));
+    dispatchEvent(GiveFloorEvent(m_user->clientId, m_user->isAllowedToBroadcastAudioAndVideo,
+                                 m_user->isAllowedToBroadcastAudio, m_rights));
+}
+
+void PermissionsOptionsComponent::startPrivateChatTapped()
+{
+    if (m_user)
+        dispatchEvent(StartPrivateChatEvent(m_user->clientId));
 }
 
 } // namespace vz

@@ -25,7 +25,76 @@ void FakeNetConnection::call(const QString &method, ResultHandler onResult, cons
 void FakeNetConnection::close()
 {
     ++m_record->closeCount;
+    end();
+}
+
+void FakeNetConnection::end()
+{
+    // As a real connection: once ended, nothing of its streams is delivered.
     m_connected = false;
+    m_sinks.clear();
+    m_record->createStreams.clear();
+}
+
+void FakeNetConnection::createStream(StreamCreated onCreated)
+{
+    if (m_connected)
+        m_record->createStreams.push_back(std::move(onCreated));
+}
+
+void FakeNetConnection::attachStream(quint32 streamId, rtmp::StreamSink *sink)
+{
+    if (streamId != 0 && sink)
+        m_sinks[streamId] = sink;
+}
+
+void FakeNetConnection::deleteStream(quint32 streamId)
+{
+    m_sinks.erase(streamId);
+    if (m_connected)
+        m_record->deletedStreams.push_back(streamId);
+}
+
+bool FakeNetConnection::sendStreamCommand(quint32 streamId, const QString &name,
+                                          const amf::List &args)
+{
+    if (!m_connected || streamId == 0)
+        return false;
+    m_record->streamCommands.push_back({streamId, name, args});
+    return true;
+}
+
+bool FakeNetConnection::sendStreamMessage(quint32 streamId, rtmp::RtmpMessage message)
+{
+    if (!m_connected || streamId == 0)
+        return false;
+    message.streamId = streamId;
+    m_record->streamMessages.push_back(std::move(message));
+    return true;
+}
+
+void FakeNetConnection::answerCreateStream(quint32 streamId)
+{
+    if (m_record->createStreams.empty())
+        return;
+    StreamCreated onCreated = std::move(m_record->createStreams.front());
+    m_record->createStreams.erase(m_record->createStreams.begin());
+    if (onCreated)
+        onCreated(streamId);
+}
+
+void FakeNetConnection::deliverStreamCommand(quint32 streamId, const rtmp::CommandMessage &command)
+{
+    auto sink = m_sinks.find(streamId);
+    if (sink != m_sinks.end())
+        sink->second->streamCommand(streamId, command);
+}
+
+void FakeNetConnection::deliverStreamMessage(quint32 streamId, const rtmp::RtmpMessage &message)
+{
+    auto sink = m_sinks.find(streamId);
+    if (sink != m_sinks.end())
+        sink->second->streamMessage(streamId, message);
 }
 
 void FakeNetConnection::report(const QString &code, const QString &level, amf::Members extra)
@@ -60,7 +129,7 @@ void FakeNetConnection::rejectWithReason(const QString &application, const QStri
 
 void FakeNetConnection::reportClosed()
 {
-    m_connected = false;
+    end();
     report(rtmp::status::ConnectClosed, QStringLiteral("status"));
 }
 

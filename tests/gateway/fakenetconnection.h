@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/rtmp/netconnection.h"
+#include "platform/rtmp/streamsink.h"
 
 #include <QList>
 #include <QPointer>
 #include <QString>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -25,6 +27,17 @@ struct FakeConnectionRecord {
     int closeCount = 0;
     rtmp::ClientObject *client = nullptr;
     std::vector<Call> calls;
+    // Stream operations, in order.
+    struct StreamCommand {
+        quint32 streamId;
+        QString name;
+        amf::List args;
+    };
+    std::vector<rtmp::NetConnection::StreamCreated> createStreams; // unanswered
+    std::vector<StreamCommand> streamCommands;
+    std::vector<rtmp::RtmpMessage> streamMessages;
+    std::vector<quint32> deletedStreams;
+    qint64 pendingBytes = 0;
 };
 
 // A connection that does nothing by itself: the test makes it report a status
@@ -39,6 +52,20 @@ public:
     bool isConnected() const override { return m_connected; }
     void setClient(rtmp::ClientObject *client) override { m_record->client = client; }
 
+    void createStream(StreamCreated onCreated) override;
+    void attachStream(quint32 streamId, rtmp::StreamSink *sink) override;
+    void detachStream(quint32 streamId) override { m_sinks.erase(streamId); }
+    void deleteStream(quint32 streamId) override;
+    bool sendStreamCommand(quint32 streamId, const QString &name, const amf::List &args) override;
+    bool sendStreamMessage(quint32 streamId, rtmp::RtmpMessage message) override;
+    qint64 pendingBytes() const override { return m_record->pendingBytes; }
+
+    // Answers the oldest unanswered createStream with `streamId`.
+    void answerCreateStream(quint32 streamId);
+    // As the server would: to the sink attached for the stream, if any.
+    void deliverStreamCommand(quint32 streamId, const rtmp::CommandMessage &command);
+    void deliverStreamMessage(quint32 streamId, const rtmp::RtmpMessage &message);
+
     // Reports a status with the given code and level; `extra` members follow.
     void report(const QString &code, const QString &level, amf::Members extra = {});
     void accept(); // Connect.Success; the connection is open from then on
@@ -50,8 +77,11 @@ public:
     FakeConnectionRecord &record() { return *m_record; }
 
 private:
+    void end();
+
     std::shared_ptr<FakeConnectionRecord> m_record;
     bool m_connected = false;
+    std::map<quint32, rtmp::StreamSink *> m_sinks;
 };
 
 // Makes fake connections and remembers every one, in order.

@@ -1,5 +1,6 @@
 #include "chat/chatcontroller.h"
 #include "chat/chatwindow.h"
+#include "gateway/entities/participantuserdto.h"
 #include "gateway/entities/userdto.h"
 #include "gateway/gateways/chatgateway.h"
 #include "gateway/gateways/connectionparameters.h"
@@ -270,10 +271,14 @@ TEST_F(RoomViewTest, CleanUpOperationsResetTheirState)
     EXPECT_TRUE(chat->publicChatSwitchShown());
     EXPECT_FALSE(room->chatController()->unreadMessages());
 
-    participants->setRows({QStringLiteral("a"), QStringLiteral("b")});
+    for (const char *id : {"a", "b"}) {
+        ParticipantUserDTO participant(QJsonObject{{QStringLiteral("clientId"), id}});
+        participants->addParticipant(participant);
+    }
     participants->setSelectedIndex(1);
+    ASSERT_EQ(participants->selectedClientId(), "b");
     room->participantsController()->clearParticipantsList();
-    EXPECT_TRUE(participants->rows().isEmpty());
+    EXPECT_EQ(participants->rows()->rowCount(), 0);
     EXPECT_EQ(participants->selectedIndex(), -1);
 }
 
@@ -282,9 +287,11 @@ TEST_F(RoomViewTest, ParticipantListOpensAndClosesWithItsEffect)
     participants->setVisible(false);
     room->participantsController()->openParticipantsList();
     EXPECT_TRUE(participants->isVisible());
-    EXPECT_EQ(participants->mode(), "general");
+    EXPECT_FALSE(participants->IsChatSelectionModeActive());
     EXPECT_TRUE(RoomContext::ShowingParticipantsList());
+    participants->addParticipant(ParticipantUserDTO(QJsonObject{{"clientId", "a"}}));
     participants->setSelectedIndex(0);
+    ASSERT_EQ(participants->selectedIndex(), 0);
     room->participantsController()->closeParticipantsList();
     EXPECT_TRUE(RoomContext::ShowingParticipantsList()) << "until the close effect ends";
     vt.advance(250);

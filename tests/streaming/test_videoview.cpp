@@ -7,8 +7,8 @@
 #include "streaming/camera.h"
 #include "streaming/videoview.h"
 #include "support/offscreenview.h"
-#include "support/videoenv.h"
 
+#include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickWindow>
 
@@ -22,12 +22,20 @@ namespace {
 
 const QString kSkins = QStringLiteral("Vantrelzym.Streaming.Skins");
 
+// On an X display (tests/support/run-on-xvfb) the scene graph draws through the RHI; offscreen
+// with the software renderer a VideoOutput draws nothing.
+bool drawsVideo()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb") &&
+           qgetenv("QT_QUICK_BACKEND") != "software";
+}
+
 class VideoViewTest : public ::testing::TestWithParam<ViewDevice> {
 protected:
     void SetUp() override
     {
-        if (!test::videoDisplayAvailable())
-            GTEST_SKIP() << "no X display for video (VZ_VIDEO_DISPLAY)";
+        if (!drawsVideo())
+            GTEST_SKIP() << "a VideoOutput draws only through the RHI (run-on-xvfb)";
         ASSERT_TRUE(test::showWindow(window, GetParam(), QColor(0x59, 0x59, 0x5B)));
     }
 

@@ -51,6 +51,14 @@ QString RoomsimFixture::log() const
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+void RoomsimFixture::sendControl(const QString &line)
+{
+    if (!isRunning())
+        return;
+    m_process->write((line + QLatin1Char('\n')).toUtf8());
+    m_process->waitForBytesWritten(1000);
+}
+
 bool RoomsimFixture::isRunning() const
 {
     return m_process && m_process->state() != QProcess::NotRunning;

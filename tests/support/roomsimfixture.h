@@ -55,6 +55,8 @@ public:
     int stop();
     bool isRunning() const;
     QString why() const { return m_why; }
+    // Writes one control line to roomsim's standard input (see tools/roomsim/README.md).
+    void sendControl(const QString &line);
     // What roomsim wrote to stderr so far.
     QString log() const;
 

@@ -1,6 +1,7 @@
 // The local room server: a scripted media server (RTMP and RTMPT) and join web
 // service on a loopback address, for the demo and the end-to-end tests.
 #include "platform/time/timer.h"
+#include "roomsim/controlinput.h"
 #include "roomsim/journal.h"
 #include "roomsim/roomfile.h"
 #include "roomsim/roomserver.h"
@@ -85,6 +86,9 @@ int main(int argc, char **argv)
             print(QStringLiteral("roomsim: ") + error, stderr);
             return 1;
         }
+
+        // Control lines from a person running the demo (or a test).
+        ControlInput control(server, 0);
 
         if (options.durationMs > 0)
             Timer::callLater(options.durationMs, &app, [] { QCoreApplication::quit(); });

@@ -3,6 +3,7 @@
 #include "platform/rtmp/rtmpserversession.h"
 #include "roomsim/callanswer.h"
 
+#include <QJsonArray>
 #include <QList>
 #include <QString>
 
@@ -39,10 +40,27 @@ public:
     // roster and before the answer: the area's share of the room's state for
     // the newcomer (the stream list, the boards, ...).
     virtual void entering(SimClient &client) { Q_UNUSED(client) }
+    // Roster entries of participants the area plays itself (no connection behind them),
+    // appended to the "notifyCurrentParticipants" a newcomer gets.
+    virtual void rosterEntries(QJsonArray &roster) const { Q_UNUSED(roster) }
     // After the answer and after the others heard of the newcomer.
     virtual void entered(SimClient &client) { Q_UNUSED(client) }
     // A client that had entered is gone; the others have been told.
     virtual void left(SimClient &client) { Q_UNUSED(client) }
+    // Any connection to the room is gone, a plain player too (after left()).
+    virtual void gone(SimClient &client) { Q_UNUSED(client) }
+    // Media, data and user control messages of any connection to the room, and
+    // the message streams it deleted.
+    virtual void streamMessage(SimClient &client, const rtmp::RtmpMessage &message)
+    {
+        Q_UNUSED(client)
+        Q_UNUSED(message)
+    }
+    virtual void streamDeleted(SimClient &client, quint32 streamId)
+    {
+        Q_UNUSED(client)
+        Q_UNUSED(streamId)
+    }
 
 protected:
     void addCall(const QString &method, Handler handler)

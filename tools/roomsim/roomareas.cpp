@@ -6,6 +6,7 @@
 #include "roomsim/documentsarea.h"
 #include "roomsim/floorarea.h"
 #include "roomsim/pollarea.h"
+#include "roomsim/scriptedparticipantsarea.h"
 #include "roomsim/streamarea.h"
 #include "roomsim/whiteboardarea.h"
 
@@ -22,6 +23,7 @@ std::vector<std::unique_ptr<RoomArea>> RoomAreas::create(SimRoom &room)
     areas.push_back(std::make_unique<StreamArea>(room));
     areas.push_back(std::make_unique<PollArea>(room));
     areas.push_back(std::make_unique<BreakoutArea>(room));
+    areas.push_back(std::make_unique<ScriptedParticipantsArea>(room));
     // A feature adds its area here, one line each.
     return areas;
 }

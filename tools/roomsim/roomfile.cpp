@@ -1,6 +1,7 @@
 #include "roomfile.h"
 
 #include "roomsim/amfjson.h"
+#include "roomsim/scriptedparticipantsarea.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -344,6 +345,11 @@ void readRoom(const QJsonValue &value, const QString &place, RoomDefinition &roo
         readRule(rules.at(i), r.place(QStringLiteral("script[%1]").arg(i)), rule, error);
         room.script << rule;
     }
+    if (error.isEmpty()) {
+        const QString why = ScriptedParticipantsArea::checkDefinitions(r.value("participants"));
+        if (!why.isEmpty())
+            error = place + QLatin1Char('.') + why;
+    }
 }
 
 } // namespace
@@ -418,6 +424,25 @@ QList<RoomDefinition> RoomFile::demo()
     room.startHour = QStringLiteral("09:00");
     room.endHour = QStringLiteral("18:00");
     room.timezone = QStringLiteral("UTC");
+    // Participants roomsim plays itself: a second teacher, a student on a phone who raises a
+    // hand, and one on a weak connection.
+    room.raw.insert(
+        QStringLiteral("participants"),
+        QJsonArray{
+            QJsonObject{{QStringLiteral("name"), QStringLiteral("Eli Tutor")},
+                        {QStringLiteral("role"), QStringLiteral("teacher")},
+                        {QStringLiteral("clientId"), QStringLiteral("scripted-eli")}},
+            QJsonObject{{QStringLiteral("name"), QStringLiteral("Sam Script")},
+                        {QStringLiteral("clientId"), QStringLiteral("scripted-sam")},
+                        {QStringLiteral("user"),
+                         QJsonObject{{QStringLiteral("isConnectedFromPhone"), true}}},
+                        {QStringLiteral("actions"),
+                         QJsonArray{QJsonObject{{QStringLiteral("atMs"), 5000},
+                                                {QStringLiteral("do"), QStringLiteral("raise")}}}}},
+            QJsonObject{
+                {QStringLiteral("name"), QStringLiteral("Lou Weak")},
+                {QStringLiteral("clientId"), QStringLiteral("scripted-lou")},
+                {QStringLiteral("user"), QJsonObject{{QStringLiteral("hasLowBandwidth"), true}}}}});
     return {room};
 }
 

@@ -78,6 +78,13 @@ SimClient::SimClient(int number, rtmp::RtmpServerSession *session, const QString
         record({{QStringLiteral("kind"), QStringLiteral("createStream")},
                 {QStringLiteral("stream"), double(id)}});
     });
+    connect(session, &S::streamDeleted, this, [this](quint32 id) {
+        record({{QStringLiteral("kind"), QStringLiteral("deleteStream")},
+                {QStringLiteral("stream"), double(id)}});
+        Q_EMIT streamDeleted(this, id);
+    });
+    connect(session, &S::messageReceived, this,
+            [this](const rtmp::RtmpMessage &m) { Q_EMIT messageReceived(this, m); });
     connect(session, &S::closed, this,
             [this](const QString &reason) { end(QStringLiteral("peer"), reason); });
 }
@@ -226,6 +233,11 @@ void SimClient::sendStatus(quint32 streamId, const amf::Value &info)
             {QStringLiteral("stream"), double(streamId)},
             {QStringLiteral("info"), AmfJson::toJson(info)}});
     m_session->sendStatus(streamId, info);
+}
+
+bool SimClient::sendMessage(const rtmp::RtmpMessage &message)
+{
+    return isOpen() && m_session->sendMessage(message);
 }
 
 void SimClient::onCall(const Call &call)

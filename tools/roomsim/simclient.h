@@ -89,17 +89,25 @@ public:
     void answer(const Call &call, const CallAnswer &answer);
     // Sends a status on a message stream (or 0, the connection).
     void sendStatus(quint32 streamId, const amf::Value &info);
+    // Media, data or user control on a message stream; false when not sent.
+    bool sendMessage(const rtmp::RtmpMessage &message);
+    // Bytes sent to the client that its transport still holds.
+    qint64 pendingBytes() const { return m_session ? m_session->pendingBytes() : 0; }
+    // Writes an entry of this connection to the journal (its number added).
+    void record(QJsonObject entry) const;
 
 Q_SIGNALS:
     void connectRequested(vz::SimClient *client);
     void called(vz::SimClient *client, const vz::SimClient::Call &call);
     void gone(vz::SimClient *client);
+    // Media, data and user control messages of the client.
+    void messageReceived(vz::SimClient *client, const vz::rtmp::RtmpMessage &message);
+    void streamDeleted(vz::SimClient *client, quint32 streamId);
 
 private:
     void onConnectRequested(const rtmp::RtmpServerSession::ConnectRequest &request);
     void onCall(const Call &call);
     void end(const QString &by, const QString &reason);
-    void record(QJsonObject entry) const;
 
     int m_number;
     QPointer<rtmp::RtmpServerSession> m_session;

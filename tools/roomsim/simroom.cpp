@@ -86,6 +86,15 @@ void SimRoom::connectRequested(SimClient *client)
     m_clients << client;
     connect(client, &SimClient::called, this, &SimRoom::onCall);
     connect(client, &SimClient::gone, this, &SimRoom::onGone);
+    connect(client, &SimClient::messageReceived, this,
+            [this](SimClient *c, const rtmp::RtmpMessage &m) {
+                for (const auto &area : m_areas)
+                    area->streamMessage(*c, m);
+            });
+    connect(client, &SimClient::streamDeleted, this, [this](SimClient *c, quint32 id) {
+        for (const auto &area : m_areas)
+            area->streamDeleted(*c, id);
+    });
 
     using R = ScriptRule;
     if (const ScriptRule *rule = takeDecision(R::Trigger::Connect, *client, QString())) {
@@ -128,7 +137,13 @@ void SimRoom::onCall(SimClient *client, const Call &call)
 {
     using R = ScriptRule;
     if (client->isPlayer()) {
-        // A plain player has no place in the room: only the stream defaults.
+        // A plain player has no place in the room: only the stream layer (the
+        // commands on a message stream) and the stream defaults.
+        const auto route = m_routes.constFind(call.name);
+        if (call.streamId != 0 && route != m_routes.constEnd()) {
+            client->answer(call, route->handler(*client, call));
+            return;
+        }
         client->answer(call, call.name == kEnterEventRoom
                                  ? CallAnswer::error(CallAnswer::errorInfo(
                                        QStringLiteral("A player without parameters cannot enter.")))
@@ -186,6 +201,8 @@ CallAnswer SimRoom::enter(SimClient &client)
     QJsonArray roster;
     for (const SimClient *c : m_entered)
         roster.append(c->participant());
+    for (const auto &area : m_areas)
+        area->rosterEntries(roster);
     client.invoke(QStringLiteral("notifyCurrentParticipants"), {text(roster)});
     for (const auto &area : m_areas)
         area->entering(client);
@@ -222,12 +239,14 @@ CallAnswer SimRoom::closeEventRoom(SimClient &client)
 void SimRoom::onGone(SimClient *client)
 {
     m_clients.removeAll(client);
-    if (!m_entered.removeAll(client))
-        return;
-    client->setEntered(false);
-    broadcast(QStringLiteral("notifyUserLeave"), {text(client->clientId())});
+    if (m_entered.removeAll(client)) {
+        client->setEntered(false);
+        broadcast(QStringLiteral("notifyUserLeave"), {text(client->clientId())});
+        for (const auto &area : m_areas)
+            area->left(*client);
+    }
     for (const auto &area : m_areas)
-        area->left(*client);
+        area->gone(*client);
 }
 
 // --- the script ----------------------------------------------------------------

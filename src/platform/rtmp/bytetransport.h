@@ -24,6 +24,9 @@ public:
     virtual bool isOpen() const = 0;
     // A short description of the peer for logs ("127.0.0.1:40112").
     virtual QString peerName() const = 0;
+    // Bytes written but not yet handed to the network (the socket's buffer, the
+    // tunnel's queue and the request in flight): the sender's back-pressure.
+    virtual qint64 pendingBytes() const { return 0; }
     // The owner gives the transport up (after close()). By default it is deleted
     // from the event loop; a transport that still holds data its peer has not
     // collected may linger with whoever serves it until it is drained.

@@ -3,6 +3,7 @@
 #include "clientobject.h"
 #include "platform/amf/amfvalue.h"
 #include "platform/events/eventdispatcher.h"
+#include "platform/rtmp/rtmpmessage.h"
 
 #include <QObject>
 
@@ -10,6 +11,8 @@
 #include <memory>
 
 namespace vz::rtmp {
+
+class StreamSink;
 
 // One connection to a media server, RTMP or RTMPT by the address's scheme.
 // Event-loop driven, never blocking. Status changes are dispatched as
@@ -25,6 +28,7 @@ class NetConnection : public QObject, public EventDispatcher {
     Q_OBJECT
 public:
     using ResultHandler = std::function<void(const amf::Value &result)>;
+    using StreamCreated = std::function<void(quint32 streamId)>;
 
     explicit NetConnection(QObject *parent = nullptr) : QObject(parent) {}
     ~NetConnection() override = default;
@@ -40,6 +44,26 @@ public:
     virtual bool isConnected() const = 0;
     // Not owned; must outlive the connection or be reset to nullptr.
     virtual void setClient(ClientObject *client) = 0;
+
+    // Message streams, on which NetStream builds publish and play.
+    // createStream() calls "createStream"; `onCreated` receives the server's
+    // stream id, or 0 when the answer was not a usable id (an "_error" is
+    // Call.Failed as for any call). Nothing is answered once the connection ended.
+    virtual void createStream(StreamCreated onCreated) = 0;
+    // The sink (not owned) receives that stream's commands and messages until
+    // detached or the connection ends; it must outlive the attachment.
+    virtual void attachStream(quint32 streamId, StreamSink *sink) = 0;
+    virtual void detachStream(quint32 streamId) = 0;
+    // Sends "deleteStream" (when still connected) and detaches.
+    virtual void deleteStream(quint32 streamId) = 0;
+    // A command on a message stream ("publish", "play", ...): transaction id 0,
+    // a null command object, then `args`. False when not sent (not connected, stream 0, too long).
+    virtual bool sendStreamCommand(quint32 streamId, const QString &name,
+                                   const amf::List &args) = 0;
+    // Data or media on a message stream; false when not sent.
+    virtual bool sendStreamMessage(quint32 streamId, RtmpMessage message) = 0;
+    // Bytes written to the transport and not yet on the network.
+    virtual qint64 pendingBytes() const = 0;
 };
 
 using NetConnectionFactory = std::function<std::unique_ptr<NetConnection>()>;

@@ -179,7 +179,9 @@ void RtmpConnection::handleMessage(const RtmpMessage &m)
         QString error;
         std::optional<CommandMessage> c = CommandMessage::decode(m, m_limits.amf, &error);
         if (!c) {
-            fail(QStringLiteral("malformed command from the server: ") + error);
+            // One undecodable body (a relayed message, say) does not end the
+            // connection; the chunk stream itself is intact.
+            qCDebug(lcRtmp) << "malformed command from the server dropped:" << error;
             return;
         }
         if (m.streamId != 0) {
@@ -356,6 +358,11 @@ bool RtmpConnection::sendStreamMessage(quint32 streamId, RtmpMessage message)
     if (message.chunkStreamId < 4)
         message.chunkStreamId = chunkstream::Stream;
     return m_protocol->send(message);
+}
+
+qint64 RtmpConnection::pendingBytes() const
+{
+    return m_transport ? m_transport->pendingBytes() : 0;
 }
 
 void RtmpConnection::fail(const QString &reason)

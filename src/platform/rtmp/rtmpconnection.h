@@ -38,7 +38,6 @@ class RtmpConnection final : public NetConnection {
 public:
     enum class State { Idle, Connecting, Handshaking, ConnectSent, Connected, Closed };
     enum class CommandEncoding { Amf0, Amf3 };
-    using StreamCreated = std::function<void(quint32 streamId)>;
 
     static constexpr quint32 kDefaultChunkSize = 4096;
 
@@ -62,20 +61,13 @@ public:
     State state() const { return m_state; }
     const std::optional<RtmpUrl> &url() const { return m_url; }
 
-    // Message streams (publish and play build on these). createStream() calls
-    // "createStream"; `onCreated` receives the server's stream id, or 0 when
-    // the answer was not a usable id. An "_error" is Call.Failed as for any call.
-    void createStream(StreamCreated onCreated);
-    // The sink (not owned) receives that stream's commands and messages until
-    // detached; it must outlive the attachment.
-    void attachStream(quint32 streamId, StreamSink *sink);
-    void detachStream(quint32 streamId);
-    // Sends "deleteStream" and detaches.
-    void deleteStream(quint32 streamId);
-    // A command on a message stream ("publish", "play", ...), transaction id 0.
-    bool sendStreamCommand(quint32 streamId, const QString &name, const amf::List &args);
-    // Data or media on a message stream.
-    bool sendStreamMessage(quint32 streamId, RtmpMessage message);
+    void createStream(StreamCreated onCreated) override;
+    void attachStream(quint32 streamId, StreamSink *sink) override;
+    void detachStream(quint32 streamId) override;
+    void deleteStream(quint32 streamId) override;
+    bool sendStreamCommand(quint32 streamId, const QString &name, const amf::List &args) override;
+    bool sendStreamMessage(quint32 streamId, RtmpMessage message) override;
+    qint64 pendingBytes() const override;
 
 private:
     void onOpened();

@@ -79,7 +79,13 @@ void RtmpServerSession::handleMessage(const RtmpMessage &m)
     QString error;
     std::optional<CommandMessage> c = CommandMessage::decode(m, m_limits.amf, &error);
     if (!c) {
-        fail(QStringLiteral("malformed command: ") + error);
+        // Before the connect nothing of the client is trusted; after it one
+        // undecodable body is dropped and the session goes on.
+        if (m_state != State::Accepted) {
+            fail(QStringLiteral("malformed command: ") + error);
+            return;
+        }
+        qCDebug(lcRtmp) << "session" << m_peer << "malformed command dropped:" << error;
         return;
     }
     if (m_state == State::AwaitingConnect) {
@@ -123,7 +129,13 @@ void RtmpServerSession::handleCommand(const CommandMessage &c, quint32 streamId)
             Q_EMIT streamCreated(id);
             return;
         }
-        if (c.name == QLatin1String("deleteStream") || c.name == QLatin1String("closeStream"))
+        if (c.name == QLatin1String("deleteStream")) {
+            const double id = c.args.empty() ? 0 : c.args.front().toNumber();
+            if (id >= 1 && id < m_nextStreamId && id == double(quint32(id)))
+                Q_EMIT streamDeleted(quint32(id));
+            return;
+        }
+        if (c.name == QLatin1String("closeStream"))
             return;
     }
     IncomingCall call;

@@ -31,7 +31,7 @@ namespace vz::rtmp {
 //    transaction id is not 0 the owner answers with sendResult() or
 //    sendError(). "createStream" is answered here with a new stream id
 //    (unless setAnswerCreateStream(false)), "deleteStream" and "closeStream"
-//    are consumed here too; streamCreated() tells the owner.
+//    are consumed here too; streamCreated() and streamDeleted() tell the owner.
 // 3. invoke() calls a method of the client's object; the callback gets the
 //    "_result" (ok true) or "_error" (ok false) value.
 // 4. closed() is emitted once when the session ends by itself (client gone,
@@ -80,6 +80,8 @@ public:
     void sendStatus(quint32 streamId, const amf::Value &info);
     // A raw message (media, data, user control).
     bool sendMessage(const RtmpMessage &message);
+    // Bytes written to the transport and not yet on the network.
+    qint64 pendingBytes() const { return m_transport ? m_transport->pendingBytes() : 0; }
     void close();
 
     void setChunkSize(quint32 size) { m_chunkSize = size; }
@@ -91,6 +93,7 @@ Q_SIGNALS:
     void connectRequested(const vz::rtmp::RtmpServerSession::ConnectRequest &request);
     void callReceived(const vz::rtmp::RtmpServerSession::IncomingCall &call);
     void streamCreated(quint32 streamId);
+    void streamDeleted(quint32 streamId);
     // Non-command messages of the client (media, data, user control).
     void messageReceived(const vz::rtmp::RtmpMessage &message);
     void closed(const QString &reason);

@@ -94,6 +94,7 @@ void RtmptClientTransport::post(Kind kind, const QString &path, const QByteArray
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     m_kind = kind;
+    m_inFlight = kind == Kind::Send ? body.size() : 0;
     m_tooLarge = false;
     ++m_requests;
     QNetworkReply *reply = m_nam->post(request, body);
@@ -114,6 +115,7 @@ void RtmptClientTransport::onFinished()
     if (!reply || reply != sender())
         return;
     m_reply = nullptr;
+    m_inFlight = 0;
     m_requestTimer.stop();
     reply->deleteLater();
     if (m_done)

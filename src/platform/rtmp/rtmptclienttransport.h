@@ -35,6 +35,7 @@ public:
     void close() override;
     bool isOpen() const override { return m_open; }
     QString peerName() const override;
+    qint64 pendingBytes() const override { return m_out.size() + m_inFlight; }
 
     // Requests made so far (for tests: one in flight, polling honoured).
     int requestCount() const { return m_requests; }
@@ -57,6 +58,7 @@ private:
     QString m_session;
     quint64 m_seq = 1;
     QByteArray m_out;
+    qint64 m_inFlight = 0; // body of the /send request in flight
     Timer m_pollTimer;
     Timer m_requestTimer;
     quint8 m_poll = 1;

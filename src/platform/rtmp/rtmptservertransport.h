@@ -23,6 +23,7 @@ public:
     void close() override;
     bool isOpen() const override { return !m_closing && !m_ended; }
     QString peerName() const override { return m_peer; }
+    qint64 pendingBytes() const override { return m_out.size(); }
 
     const QString &sessionId() const { return m_id; }
     // Used by the HTTP front.

@@ -64,6 +64,11 @@ void TcpTransport::open()
         Qt::QueuedConnection);
 }
 
+qint64 TcpTransport::pendingBytes() const
+{
+    return m_socket ? m_socket->bytesToWrite() : 0;
+}
+
 void TcpTransport::write(const QByteArray &bytes)
 {
     if (m_done || !m_socket || bytes.isEmpty())

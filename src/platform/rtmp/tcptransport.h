@@ -22,6 +22,7 @@ public:
     void close() override;
     bool isOpen() const override { return m_open; }
     QString peerName() const override;
+    qint64 pendingBytes() const override;
 
 private:
     void wire();

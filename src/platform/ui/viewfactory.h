@@ -56,6 +56,24 @@ public:
         return view;
     }
 
+    // The skinned view when `context` lives in a QML engine; else, and when the skin cannot be
+    // made (the factory logs why), the bare class given the initial properties and completed.
+    template <class T>
+    static T *createSkinnedOrBare(const QObject *context, const QString &uri, const QString &type,
+                                  const QVariantMap &initialProperties = {},
+                                  QQuickItem *parentItem = nullptr)
+    {
+        if (QQmlEngine *engine = qmlEngine(context)) {
+            if (T *view = forEngine(engine)->create<T>(uri, type, initialProperties, parentItem))
+                return view;
+        }
+        T *view = new T(parentItem);
+        for (auto it = initialProperties.cbegin(); it != initialProperties.cend(); ++it)
+            view->setProperty(it.key().toUtf8().constData(), it.value());
+        view->completeBare();
+        return view;
+    }
+
     QQmlEngine *engine() const { return m_engine; }
     // Why the last create() returned nullptr.
     QString errorString() const { return m_lastError; }

@@ -17,6 +17,7 @@
 #include "shell/commons/commonuistyles.h"
 
 #include <QLoggingCategory>
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcRoomView, "vz.room.view")
 
@@ -191,6 +192,38 @@ void RoomComponent::stackParts()
         else
             qCWarning(lcRoomView) << item->objectName() << "is not a direct child of the room";
     }
+}
+
+void RoomComponent::addTopChild(QQuickItem *item)
+{
+    if (!item || hasTopChild(item))
+        return;
+    qreal top = 0;
+    for (QQuickItem *child : childItems())
+        top = std::max(top, child->z());
+    item->setParentItem(this);
+    item->setZ(top + 1);
+    m_topChildren << item;
+}
+
+void RoomComponent::removeTopChild(QQuickItem *item)
+{
+    if (!hasTopChild(item))
+        return;
+    m_topChildren.removeAll(item);
+    if (item->parentItem() == this)
+        item->setParentItem(nullptr);
+}
+
+bool RoomComponent::hasTopChild(const QQuickItem *item) const
+{
+    if (!item)
+        return false;
+    for (const QPointer<QQuickItem> &child : m_topChildren) {
+        if (child == item && child->parentItem() == this)
+            return true;
+    }
+    return false;
 }
 
 void RoomComponent::setLeftWindow(BaseLayoutWindow *window)

@@ -116,6 +116,13 @@ public:
     // The stacked parts in their order, bottom to top (missing ones left out).
     QList<QQuickItem *> stackedParts() const;
 
+    // A child put on top of everything in the room (the floating audio-only list): it becomes a
+    // child of the room above every other child. Removing takes it off the room (it is not
+    // deleted); both do nothing when the item is not (or already) there.
+    void addTopChild(QQuickItem *item);
+    void removeTopChild(QQuickItem *item);
+    bool hasTopChild(const QQuickItem *item) const;
+
     // --- controllers -----------------------------------------------------------------------
 
     RoomController *roomController() const { return m_roomController; }
@@ -182,6 +189,7 @@ private:
     QPointer<BaseLayoutWindow> m_leftWindow;
     QPointer<BaseLayoutWindow> m_centerWindow;
     QPointer<BaseLayoutWindow> m_rightWindow;
+    QList<QPointer<QQuickItem>> m_topChildren;
 
     RoomController *m_roomController = nullptr;
     StreamingController *m_streamingController = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gateway/entities/userdto.h"
+#include "participantmap.h"
 #include "platform/i18n/texts.h"
 #include "room/context/roomcontextfields.h"
 #include "shell/properties/deviceproperties.h"
@@ -101,8 +102,8 @@ public:
     using ConnectionParametersPtr = std::shared_ptr<ConnectionParameters>;
     using GUIDataPtr = std::shared_ptr<const GUIData>;
     using UserPtr = std::shared_ptr<UserDTO>;
-    // Client id -> participant.
-    using ParticipantMap = QHash<QString, std::shared_ptr<ParticipantUserDTO>>;
+    // Client id -> participant, in the order the ids were first stored (participantmap.h).
+    using ParticipantMap = vz::ParticipantMap;
     // Stream name plus "-Video", "-Audio" or "-Desktop" -> the stream played; an
     // entry whose stream was closed holds none.
     using PlayingStreamMap = QHash<QString, std::shared_ptr<rtmp::NetStream>>;

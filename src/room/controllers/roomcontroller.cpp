@@ -652,6 +652,8 @@ void RoomController::cleanRoom(bool keepCloseRequest)
         chat->clearChatStatus();
     if (ParticipantsController *participants = room->participantsController())
         participants->clearParticipantsList();
+    if (PollsController *polls = room->pollsController())
+        polls->clearPolls();
     RoomContext::setIsRecording(false);
     if (MainMenuWindow *menu = room->mainMenuWindow())
         menu->hideRecordingNotification();

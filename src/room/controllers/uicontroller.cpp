@@ -8,6 +8,7 @@
 #include "gateway/gateways/zymgateway.h"
 #include "mainmenuactions.h"
 #include "people/givefloorevent.h"
+#include "people/permissionscomponent.h"
 #include "platform/device/keepawake.h"
 #include "platform/i18n/texts.h"
 #include "platform/ui/viewfactory.h"
@@ -52,12 +53,14 @@ QString text(const QString &key)
 
 // A content view: skinned when the room has a QML engine, bare otherwise. It lives as long as
 // the pop-up it is made for.
-template <class T> T *makeContent(QQuickItem *room, QObject *owner, const QString &type)
+template <class T>
+T *makeContent(QQuickItem *room, QObject *owner, const QString &type,
+               const QString &skinsUri = UIController::SKINS_URI)
 {
     T *view = nullptr;
     if (QQmlEngine *engine = qmlEngine(room)) {
         ViewFactory *factory = ViewFactory::forEngine(engine);
-        view = factory->create<T>(UIController::SKINS_URI, type);
+        view = factory->create<T>(skinsUri, type);
         if (!view)
             qCWarning(lcRoomUi) << type << "without its skin:" << factory->errorString();
     }
@@ -611,8 +614,11 @@ void UIController::setUpPermissionsChanged(PopUpComponent *popup)
 {
     setTexts(popup, text(textKey("message.permission.title")), QStringLiteral(""));
     setUpPermissionsButtons(popup);
-    // TODO: the rights panel that shows the current user's rights.
-    popup->addContent(nullptr);
+    auto *content =
+        makeContent<PermissionsComponent>(room, popup, QStringLiteral("PermissionsComponent"),
+                                          QStringLiteral("Vantrelzym.People.Skins"));
+    sizeBig(content, room);
+    popup->addContent(content);
 }
 
 void UIController::openPermissionsChangedWindow()

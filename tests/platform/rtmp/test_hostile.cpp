@@ -1,5 +1,7 @@
-// Hostile input from a scripted server: each row ends the client's connection
-// with a status, without a crash, before and after the connect succeeded.
+// Hostile input from a scripted server, before and after the connect
+// succeeded, never a crash: chunk-level rows end the client's connection with
+// a status; a complete message whose body does not decode is dropped and the
+// next command still arrives.
 #include "loopbackhelpers.h"
 #include "platform/rtmp/commandmessage.h"
 #include "platform/rtmp/rtmpconnection.h"
@@ -24,7 +26,23 @@ struct Hostile {
     const char *name;
     QByteArray raw;
     std::optional<RtmpMessage> message;
+    bool dropped = false; // body-level: the connection stays
 };
+
+const QString kNextCode = QStringLiteral("Test.Next");
+
+// An onStatus on the connection with a code of no meaning to the client: it is
+// passed on as a status, which shows the connection still reads commands.
+RtmpMessage nextStatus()
+{
+    CommandMessage c;
+    c.name = QStringLiteral("onStatus");
+    amf::Value info = amf::Value::object();
+    info.set(QStringLiteral("level"), QStringLiteral("status"));
+    info.set(QStringLiteral("code"), kNextCode);
+    c.args.push_back(info);
+    return c.toMessage(false);
+}
 
 // Accepts one client, does the server handshake and, on the client's connect,
 // optionally answers it and then sends the hostile input.
@@ -52,20 +70,28 @@ private:
             std::optional<CommandMessage> c = CommandMessage::decode(*m);
             if (!c || c->name != QLatin1String("connect"))
                 continue;
-            if (m_acceptFirst) {
-                CommandMessage reply;
-                reply.name = QStringLiteral("_result");
-                reply.transactionId = 1;
-                amf::Value info = amf::Value::object();
-                info.set(QStringLiteral("code"), status::ConnectSuccess);
-                reply.args.push_back(info);
-                m_protocol->send(reply.toMessage(false));
-            }
+            if (m_acceptFirst)
+                sendConnectResult();
             if (m_hostile.message)
                 m_protocol->send(*m_hostile.message);
             else
                 m_socket->write(m_hostile.raw);
+            // The next command: a status after the connect, else the late answer.
+            if (m_acceptFirst)
+                m_protocol->send(nextStatus());
+            else
+                sendConnectResult();
         }
+    }
+    void sendConnectResult()
+    {
+        CommandMessage reply;
+        reply.name = QStringLiteral("_result");
+        reply.transactionId = 1;
+        amf::Value info = amf::Value::object();
+        info.set(QStringLiteral("code"), status::ConnectSuccess);
+        reply.args.push_back(info);
+        m_protocol->send(reply.toMessage(false));
     }
 
     Hostile m_hostile;
@@ -93,13 +119,15 @@ std::vector<Hostile> rows()
     return {
         {"messageLength16MiB", type0(10, 0, 0xFFFFFF, 20, 0) + pattern(64), std::nullopt},
         {"chunkSize2p31m1", type0(2, 0, 4, 1, 0) + be32(0x7FFFFFFF) + pattern(64), std::nullopt},
-        {"nesting10000", {}, command(20, nested(10000))},
+        {"nesting10000", {}, command(20, nested(10000)), true},
         {"amf3ReferencePastTable",
          {},
-         command(17, hex("00 02 0001 78 00 0000000000000000 05 11 0a 02"))},
+         command(17, hex("00 02 0001 78 00 0000000000000000 05 11 0a 02")),
+         true},
         {"amf0LongString4GiB",
          {},
-         command(20, hex("02 0001 78 00 0000000000000000 05 0c ffffffff") + pattern(100))},
+         command(20, hex("02 0001 78 00 0000000000000000 05 0c ffffffff") + pattern(100)),
+         true},
         {"continuationWithoutHeader", hex("ff") + pattern(32), std::nullopt},
     };
 }
@@ -108,7 +136,7 @@ class HostileRows : public ::testing::TestWithParam<std::tuple<int, bool>> {};
 
 } // namespace
 
-TEST_P(HostileRows, EndTheConnectionWithAStatus)
+TEST_P(HostileRows, EndTheConnectionOrAreDropped)
 {
     const auto [row, acceptFirst] = GetParam();
     const Hostile hostile = rows().at(row);
@@ -118,6 +146,18 @@ TEST_P(HostileRows, EndTheConnectionWithAStatus)
     StatusLog log;
     log.attach(client);
     client.connectTo(QStringLiteral("rtmp://127.0.0.1:%1/app").arg(server.port()), {});
+    if (hostile.dropped) {
+        const int expected = acceptFirst ? 2 : 1;
+        ASSERT_TRUE(waitFor([&] { return log.count() >= expected; }, 5000)) << log.count();
+        EXPECT_EQ(log.code(0), status::ConnectSuccess);
+        if (acceptFirst) {
+            EXPECT_EQ(log.code(1), kNextCode);
+        }
+        EXPECT_TRUE(client.isConnected());
+        settle();
+        EXPECT_EQ(log.count(), expected);
+        return;
+    }
     const int expected = acceptFirst ? 2 : 1;
     ASSERT_TRUE(waitFor([&] { return log.count() >= expected; }, 5000)) << log.count();
     if (acceptFirst) {

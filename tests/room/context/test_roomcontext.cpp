@@ -1,3 +1,4 @@
+#include "gateway/entities/participantuserdto.h"
 #include "platform/i18n/texts.h"
 #include "room/context/roomcontext.h"
 #include "shell/properties/phoneproperties.h"
@@ -72,6 +73,12 @@ template <class V> QHash<QString, V> changed(const QHash<QString, V> &v)
 {
     QHash<QString, V> out = v;
     out.insert(QStringLiteral("_whiteboard_two"), changed(V()));
+    return out;
+}
+ParticipantMap changed(const ParticipantMap &v)
+{
+    ParticipantMap out = v;
+    out.insert(QStringLiteral("client-9"), dummy<ParticipantUserDTO>());
     return out;
 }
 DeviceProperties *changed(DeviceProperties *v)
@@ -223,6 +230,44 @@ TEST_F(RoomContextTest, UserAndBrandingOutliveTheRoom)
     EXPECT_EQ(RoomContext::currentUserObject(), user.get());
     EXPECT_FALSE(RoomContext::AllowUseMultipleWhiteboards());
     EXPECT_FALSE(RoomContext::RoomEntered());
+}
+
+TEST_F(RoomContextTest, TheRosterKeepsTheOrderInWhichIdsWereFirstStored)
+{
+    struct Step {
+        const char *op; // "+" store, "-" remove
+        const char *id;
+        QStringList keys;
+    };
+    const auto a = std::make_shared<ParticipantUserDTO>();
+    const auto b = std::make_shared<ParticipantUserDTO>();
+    const std::vector<Step> steps = {
+        {"+", "zed", {"zed"}},
+        {"+", "amy", {"zed", "amy"}},
+        {"+", "mia", {"zed", "amy", "mia"}},
+        {"+", "zed", {"zed", "amy", "mia"}}, // stored again: replaced in its place
+        {"-", "amy", {"zed", "mia"}},
+        {"-", "nobody", {"zed", "mia"}},
+        {"+", "amy", {"zed", "mia", "amy"}}, // back after leaving: at the end
+    };
+    ParticipantMap roster;
+    for (const Step &step : steps) {
+        const QString id = QString::fromLatin1(step.id);
+        if (*step.op == '+')
+            roster.insert(id, id == "zed" && roster.contains(id) ? b : a);
+        else
+            EXPECT_EQ(roster.remove(id), id != "nobody") << step.id;
+        RoomContext::setCurrentUsers(roster);
+        EXPECT_EQ(RoomContext::CurrentUsers().keys(), step.keys) << step.op << step.id;
+        QStringList walked;
+        for (const auto &[key, participant] : RoomContext::CurrentUsers()) {
+            walked << key;
+            EXPECT_EQ(participant, RoomContext::CurrentUsers().value(key));
+        }
+        EXPECT_EQ(walked, step.keys);
+    }
+    EXPECT_EQ(RoomContext::CurrentUsers().value(QStringLiteral("zed")), b);
+    EXPECT_EQ(RoomContext::CurrentUsers().value(QStringLiteral("nobody")), nullptr);
 }
 
 TEST_F(RoomContextTest, WhiteboardIdToIndex)

@@ -37,6 +37,7 @@ QString userJson(const UserSpec &spec)
         {QStringLiteral("firstName"), QStringLiteral("Zor")},
         {QStringLiteral("securityToken"), spec.token},
         {QStringLiteral("isTeacher"), spec.teacher},
+        {QStringLiteral("isAdmin"), spec.admin},
         {QStringLiteral("isStudent"), spec.student},
         {QStringLiteral("isAllowedToBroadcastAudioAndVideo"), spec.broadcastRights},
         {QStringLiteral("isAllowedToBroadcastAudio"), spec.broadcastRights},
@@ -86,6 +87,7 @@ void RoomHarness::SetUp()
     recording = new RecordingComponent(room.get());
     recording->setObjectName(QStringLiteral("recordingComponent"));
     recording->completeBare();
+    addRoomParts();
     room->completeBare();
     controller = room->roomController();
     ui = room->uiController();

@@ -35,6 +35,7 @@ QString launchLink(const QString &eventKey = QStringLiteral("ev42"),
 
 struct UserSpec {
     bool teacher = false;
+    bool admin = false;
     bool student = true;
     bool broadcastRights = false;
     bool whiteboardRight = false;
@@ -61,6 +62,9 @@ class RoomHarness : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Bare parts a fixture adds to the room view before it completes (the room finds its parts
+    // once, when it completes).
+    virtual void addRoomParts() {}
 
     ZymGateway &gateway() { return ZymGateway::Instance(); }
     FakeNetConnection *conn() { return connections.last(); }

@@ -488,12 +488,13 @@ TEST_F(UIControllerTest, TheTeachersRightsPanelGivesTheFloor)
                             10000, QStringLiteral("test"));
     connections.last()->accept();
 
-    parts.permissions->setUser(std::make_shared<ParticipantUserDTO>(QJsonObject{
-        {QStringLiteral("clientId"), QStringLiteral("c-42")},
-        {QStringLiteral("isAllowedToBroadcastAudioAndVideo"), true},
-    }));
-    parts.permissions->setAllowAudioAndVideo(false);
-    parts.permissions->setAllowWhiteboard(true);
+    ParticipantRow picked;
+    picked.clientId = QStringLiteral("c-42");
+    picked.isAllowedToBroadcastAudioAndVideo = true;
+    picked.isAllowedToPublicChat = false;
+    parts.permissions->initializeOptions(picked);
+    parts.permissions->toggleTapped(PermissionsOptionsComponent::AudioAndVideo);
+    parts.permissions->toggleTapped(PermissionsOptionsComponent::Whiteboard);
     parts.permissions->applyTapped();
 
     QStringList sent;

@@ -108,8 +108,12 @@ TEST(RoomsimE2E, TheDemoRoomTakesAClientInWithItsRecordsBeforeTheAnswer)
     EXPECT_TRUE(client.user->CurrentClassRoom());
     EXPECT_EQ(client.branding.InstitutionLogoURL,
               QStringLiteral("http://127.0.0.100:8080/images/logo.png"));
-    ASSERT_EQ(client.roster.size(), 1u);
-    EXPECT_EQ(client.roster[0]->ClientId(), client.user->ClientId());
+    // The client itself, then the participants the demo room plays itself.
+    QStringList rosterIds;
+    for (const auto &p : client.roster)
+        rosterIds << p->ClientId();
+    EXPECT_EQ(rosterIds, (QStringList{client.user->ClientId(), "scripted-eli", "scripted-sam",
+                                      "scripted-lou"}));
 
     // Every callback answered.
     ASSERT_TRUE(roomsim.waitForJournal([&](const Entries &) {
@@ -145,7 +149,7 @@ TEST(RoomsimE2E, TheDemoRoomTakesAClientInWithItsRecordsBeforeTheAnswer)
     ASSERT_GE(answered, 0);
     EXPECT_LT(journal.indexOf(invokes[2]), answered);
     EXPECT_EQ(invokeArg(invokes[1], 0).toObject()["clientId"].toString(), client.user->ClientId());
-    EXPECT_EQ(invokeArg(invokes[2], 0).toArray().size(), 1);
+    EXPECT_EQ(invokeArg(invokes[2], 0).toArray().size(), 4) << "itself and the three played";
     const Entries results = roomsim.journal(QStringLiteral("result"), 1);
     ASSERT_EQ(results.size(), invokes.size()) << dump(roomsim.journal());
     for (const QJsonObject &r : results)
@@ -179,10 +183,11 @@ TEST(RoomsimE2E, ClientsOfOneRoomHearOfEachOthersEntryAndLeave)
     ASSERT_TRUE(student.user);
     EXPECT_NE(student.user->ClientId(), teacher.user->ClientId());
     EXPECT_NE(student.user->BroadcastId(), teacher.user->BroadcastId());
-    ASSERT_EQ(student.roster.size(), 2u);
     QSet<QString> ids;
-    for (const auto &p : student.roster)
-        ids.insert(p->ClientId());
+    for (const auto &p : student.roster) {
+        if (!p->ClientId().startsWith(QLatin1String("scripted-"))) // played by the demo room
+            ids.insert(p->ClientId());
+    }
     EXPECT_EQ(ids, (QSet<QString>{teacher.user->ClientId(), student.user->ClientId()}));
 
     ASSERT_TRUE(teacher.waitFor(NotifyNewParticipantEvent::EVENT_NOTIFYNEWPARTICIPANT))

@@ -1,8 +1,14 @@
 // Real players against build/bin/roomsim: ffprobe (over RTMP and RTMPT) and
 // rtmpdump connect to the demo room's address as a user would type it, and
-// the journal shows their connect, accepted in the demo room. Each player is
+// the journal shows their connect, accepted in the demo room; ffmpeg pushes a
+// stream the room file declares, which ffprobe and rtmpdump play. Each player is
 // bounded by its own timeouts and stopped here.
+#include "support/flvfile.h"
 #include "support/roomsimfixture.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -97,4 +103,103 @@ TEST(RoomsimPeer, RtmpdumpConnectsToTheDemoRoom)
                                return QStringList{"-r", url,  "-o", dir.filePath("out.flv"),
                                                   "-m", "10", "-V"};
                            });
+}
+
+namespace {
+
+// Runs a player to its end (bounded) while the publisher pushes; its output.
+QString runWhile(const QString &program, const QStringList &args, int timeoutMs = 20000)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, args);
+    if (!process.waitForStarted(5000))
+        return QStringLiteral("did not start");
+    if (!RoomsimFixture::waitFor([&] { return process.state() == QProcess::NotRunning; },
+                                 timeoutMs)) {
+        process.terminate(); // a live recording ends here, its file complete
+        if (!process.waitForFinished(3000)) {
+            process.kill();
+            process.waitForFinished(2000);
+        }
+    }
+    return QString::fromUtf8(process.readAll());
+}
+
+} // namespace
+
+TEST(RoomsimPeer, FfmpegPublishesADeclaredStreamThatFfprobeAndRtmpdumpPlay)
+{
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    const QString ffprobe = QStandardPaths::findExecutable(QStringLiteral("ffprobe"));
+    const QString rtmpdump = QStandardPaths::findExecutable(QStringLiteral("rtmpdump"));
+    ASSERT_FALSE(ffmpeg.isEmpty() || ffprobe.isEmpty() || rtmpdump.isEmpty())
+        << "ffmpeg, ffprobe and rtmpdump are installed by scripts/setup";
+    QTemporaryDir dir;
+    const QString host = QStringLiteral("127.0.131.5");
+    RoomsimFixture roomsim(host);
+    const QJsonObject declared{{"streamPublishedName", "cam1"},
+                               {"hasVideo", true},
+                               {"hasAudio", true},
+                               {"streamUser", QJsonObject{{"completeUserName", "Camera One"}}}};
+    roomsim.setRooms(
+        QJsonObject{{"rooms", QJsonArray{QJsonObject{{"name", "peer"},
+                                                     {"eventKey", "peer"},
+                                                     {"streams", QJsonArray{declared}}}}}});
+    roomsim.setPorts(1935, 80, 0);
+    ASSERT_TRUE(roomsim.start()) << roomsim.why().toStdString();
+    const QString server = QStringLiteral("rtmp://%1:1935").arg(host);
+
+    QProcess publisher;
+    publisher.setProcessChannelMode(QProcess::MergedChannels);
+    publisher.start(
+        ffmpeg, QStringList{"-v", "error", "-re"} + testStreamArgs(30) +
+                    QStringList{"-rtmp_app", roomsim.roomPath(), "-rtmp_playpath", "cam1", server});
+    ASSERT_TRUE(publisher.waitForStarted(5000));
+    ASSERT_TRUE(roomsim.waitForJournal(
+        [](const Entries &j) {
+            for (const QJsonObject &e : j)
+                if (e["kind"] == "publish" && e["name"] == "cam1")
+                    return true;
+            return false;
+        },
+        10000))
+        << QString::fromUtf8(publisher.readAll()).toStdString();
+
+    const QString probed = runWhile(
+        ffprobe, {"-v", "error", "-rw_timeout", "10000000", "-rtmp_app", roomsim.roomPath(),
+                  "-rtmp_playpath", "cam1", "-rtmp_live", "live", "-show_entries",
+                  "stream=codec_name,width,height,sample_rate", "-of", "json", server});
+    const QJsonArray streams =
+        QJsonDocument::fromJson(probed.toUtf8()).object().value("streams").toArray();
+    QStringList codecs;
+    for (const QJsonValue &v : streams)
+        codecs << v.toObject().value("codec_name").toString();
+    codecs.sort();
+    EXPECT_EQ(codecs, (QStringList{"flv1", "nellymoser"})) << probed.toStdString();
+
+    const QString dumped = dir.filePath(QStringLiteral("dump.flv"));
+    const QString dumpLog = runWhile(
+        rtmpdump,
+        {"-r", server, "-a", roomsim.roomPath(), "-y", "cam1", "-v", "-m", "10", "-o", dumped},
+        5000);
+    const auto tags = readFlvTags(dumped);
+    int video = 0, audio = 0;
+    for (const FlvTag &t : tags) {
+        video += t.type == 9 && (quint8(t.body.at(0)) & 0x0F) == 2;
+        audio += t.type == 8 && (quint8(t.body.at(0)) >> 4) == 6;
+    }
+    QString journal;
+    for (const QJsonObject &e : roomsim.journal())
+        journal += QString::fromUtf8(QJsonDocument(e).toJson(QJsonDocument::Compact)) + '\n';
+    EXPECT_GE(video, 5) << dumpLog.toStdString() << journal.toStdString();
+    EXPECT_GE(audio, 5) << dumpLog.toStdString();
+
+    publisher.kill();
+    publisher.waitForFinished(2000);
+    // Both players were journalled as plays of the pushed stream.
+    int plays = 0;
+    for (const QJsonObject &e : roomsim.journal(QStringLiteral("play")))
+        plays += e["name"] == "cam1";
+    EXPECT_GE(plays, 2) << roomsim.log().toStdString();
 }

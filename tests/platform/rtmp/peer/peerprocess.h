@@ -55,16 +55,17 @@ private:
     QByteArray m_output;
 };
 
-// nginx with its RTMP module, on 127.0.0.1:port, configured in a temporary
-// directory: one live application "live".
+// nginx with its RTMP module, on host:port (127.0.0.1 unless given),
+// configured in a temporary directory: one live application "live".
 class NginxRtmp {
 public:
     static constexpr const char *kModule = "/usr/lib/nginx/modules/ngx_rtmp_module.so";
 
     // Empty when started; otherwise why not.
-    QString start(quint16 port)
+    QString start(quint16 port, const QString &host = QStringLiteral("127.0.0.1"))
     {
         m_port = port;
+        m_host = host;
         const QString nginx = PeerProcess::find(QStringLiteral("nginx"));
         if (nginx.isEmpty())
             return QStringLiteral("nginx not installed");
@@ -84,13 +85,14 @@ public:
                                   "events { worker_connections 64; }\n"
                                   "rtmp {\n"
                                   "  server {\n"
-                                  "    listen 127.0.0.1:%3;\n"
+                                  "    listen %4:%3;\n"
                                   "    chunk_size 4096;\n"
                                   "    application live { live on; }\n"
                                   "  }\n"
                                   "}\n")
                        .arg(QLatin1String(kModule), d)
                        .arg(port)
+                       .arg(host)
                        .toUtf8());
         conf.close();
         if (!m_process.start(nginx, {QStringLiteral("-p"), d, QStringLiteral("-c"),
@@ -102,7 +104,7 @@ public:
         t.start();
         while (t.elapsed() < 5000) {
             QTcpSocket probe;
-            probe.connectToHost(QStringLiteral("127.0.0.1"), port);
+            probe.connectToHost(host, port);
             if (probe.waitForConnected(200)) {
                 probe.abort();
                 return QString();
@@ -115,6 +117,7 @@ public:
         return QStringLiteral("nginx did not listen");
     }
     quint16 port() const { return m_port; }
+    const QString &host() const { return m_host; }
     QString errorLog() const
     {
         QFile f(m_dir.path() + QStringLiteral("/error.log"));
@@ -126,6 +129,7 @@ private:
     QTemporaryDir m_dir;
     PeerProcess m_process;
     quint16 m_port = 0;
+    QString m_host;
 };
 
 } // namespace vz::rtmp::test

@@ -1,0 +1,7 @@
+#include "togglecameraevent.h"
+
+namespace vz {
+
+ToggleCameraEvent::ToggleCameraEvent() : Event(EVENT_TOGGLECAMERA, false) {}
+
+} // namespace vz
