@@ -1,5 +1,7 @@
 #include "flvtag.h"
 
+#include "platform/rtmp/flvtag.h"
+
 namespace vz::media {
 
 namespace {
@@ -53,67 +55,48 @@ int AudioTagHeader::channels() const
     }
 }
 
+// The bits are read by the stream layer's reader; the decoders add the limits, the codecs
+// they know and VP6's adjustment byte.
 std::optional<VideoTagHeader> readVideoTagHeader(const QByteArray &body)
 {
-    if (body.isEmpty() || body.size() > kMaxVideoTagBytes)
+    if (body.size() > kMaxVideoTagBytes)
         return std::nullopt;
-    const auto *b = reinterpret_cast<const uint8_t *>(body.constData());
-    const int type = b[0] >> 4;
-    const int codec = b[0] & 0x0f;
-    if (!knownFrameType(type) || !knownVideoCodec(codec))
+    const std::optional<rtmp::flv::VideoTagHeader> base = rtmp::flv::readVideoTagHeader(body);
+    if (!base || !knownFrameType(base->frameType) || !knownVideoCodec(base->codecId))
         return std::nullopt;
     VideoTagHeader h;
-    h.frameType = VideoFrameType(type);
-    h.codecId = VideoCodecId(codec);
+    h.frameType = VideoFrameType(base->frameType);
+    h.codecId = VideoCodecId(base->codecId);
     if (h.frameType == VideoFrameType::Command)
         return h; // carries no picture; callers skip it
-    switch (h.codecId) {
-    case VideoCodecId::Avc:
-        if (body.size() < 5)
-            return std::nullopt;
-        h.avcPacketType = b[1];
-        if (h.avcPacketType > 2)
-            return std::nullopt;
-        // A signed 24-bit offset.
-        h.compositionTime = int32_t((uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 8) | b[4]);
-        if (h.compositionTime & 0x800000)
-            h.compositionTime -= 0x1000000;
-        h.payloadOffset = 5;
-        break;
-    case VideoCodecId::Vp6:
-    case VideoCodecId::Vp6Alpha:
+    h.payloadOffset = base->headerSize;
+    if (h.codecId == VideoCodecId::Avc) {
+        h.avcPacketType = base->avcPacketType;
+        h.compositionTime = base->compositionTimeMs;
+    } else if (h.codecId == VideoCodecId::Vp6 || h.codecId == VideoCodecId::Vp6Alpha) {
         if (body.size() < 2)
             return std::nullopt;
-        h.vp6Adjustment = b[1];
+        h.vp6Adjustment = uint8_t(body[1]);
         h.payloadOffset = 2;
-        break;
-    default:
-        break;
     }
     return h;
 }
 
 std::optional<AudioTagHeader> readAudioTagHeader(const QByteArray &body)
 {
-    if (body.isEmpty() || body.size() > kMaxAudioTagBytes)
+    if (body.size() > kMaxAudioTagBytes)
         return std::nullopt;
-    const auto *b = reinterpret_cast<const uint8_t *>(body.constData());
-    const int format = b[0] >> 4;
-    if (!knownSoundFormat(format))
+    const std::optional<rtmp::flv::AudioTagHeader> base = rtmp::flv::readAudioTagHeader(body);
+    if (!base || !knownSoundFormat(base->soundFormat))
         return std::nullopt;
     AudioTagHeader h;
-    h.format = SoundFormat(format);
-    h.rateIndex = (b[0] >> 2) & 3;
-    h.sixteenBit = (b[0] >> 1) & 1;
-    h.stereo = b[0] & 1;
-    if (h.format == SoundFormat::Aac) {
-        if (body.size() < 2)
-            return std::nullopt;
-        h.aacPacketType = b[1];
-        if (h.aacPacketType > 1)
-            return std::nullopt;
-        h.payloadOffset = 2;
-    }
+    h.format = SoundFormat(base->soundFormat);
+    h.rateIndex = base->soundRate;
+    h.sixteenBit = base->sixteenBit;
+    h.stereo = base->stereo;
+    h.payloadOffset = base->headerSize;
+    if (h.format == SoundFormat::Aac)
+        h.aacPacketType = base->aacPacketType;
     return h;
 }
 
