@@ -1,5 +1,7 @@
 // Start-up only: settings, the single running instance, then the application object takes over.
 #include "shell/app/main.h"
+#include "platform/media/audiomixer.h"
+#include "platform/media/mediapublisher.h"
 #include "platform/time/timer.h"
 #include "shell/app/launcharguments.h"
 #include "shell/app/roomcomponentshellroom.h"
@@ -7,6 +9,7 @@
 #include "shell/commons/appfont.h"
 #include "shell/context/appcontext.h"
 #include "shell/context/settings.h"
+#include "streaming/capturebackend.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -40,6 +43,10 @@ int main(int argc, char **argv)
     for (const QString &problem : arguments.problems)
         qCWarning(lcStart).noquote() << problem;
     vz::AppContext::applySettings(arguments.settings);
+    vz::CaptureBackend::install(vz::CaptureBackend::sourceNamed(arguments.settings.captureSource));
+    vz::media::MediaPublisher::setDefaultProfile(arguments.settings.encoderProfile);
+    vz::media::AudioMixer::instance().setDeviceOutput(true);
+
     vz::SingleInstance instance;
     instance.listen();
 

@@ -1,5 +1,7 @@
 #include "microphone.h"
 
+#include "platform/media/audiocapture.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -33,6 +35,8 @@ void Microphone::setGain(qreal gain)
     if (m_gain == gain)
         return;
     m_gain = gain;
+    if (m_capture)
+        m_capture->setGain(gain);
     Q_EMIT gainChanged();
 }
 
@@ -43,6 +47,36 @@ void Microphone::setActivityLevel(qreal level)
         return;
     m_activityLevel = level;
     Q_EMIT activityLevelChanged();
+}
+
+void Microphone::setCapture(media::AudioCapture *capture)
+{
+    if (m_capture == capture)
+        return;
+    if (m_capture)
+        disconnect(m_capture, nullptr, this, nullptr);
+    m_capture = capture;
+    if (m_capture) {
+        m_capture->setGain(m_gain);
+        connect(m_capture, &media::AudioCapture::levelChanged, this,
+                [this](int level) { setActivityLevel(level); });
+    }
+    m_holders.setDevice(capture);
+}
+
+void Microphone::hold(QObject *holder)
+{
+    m_holders.hold(holder);
+}
+
+void Microphone::release(QObject *holder)
+{
+    m_holders.release(holder);
+}
+
+bool Microphone::isOpen() const
+{
+    return m_capture && m_capture->isOpen();
 }
 
 } // namespace vz

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "deviceholders.h"
+#include "platform/media/audiocapture.h"
+
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 namespace vz {
@@ -8,7 +12,9 @@ namespace vz {
 // One capture microphone as the client configures and reads it: its index
 // among the device's microphones, the sample rate setting (kHz), the silence
 // level and the activity level the capture backend reports (0 silence to 100
-// loudest).
+// loudest). Its sound comes from one shared capture object, which runs while anything holds
+// the microphone (a meter, a broadcast) and closes as soon as nothing does; the gain is
+// applied in that object's sample path (linear, 50 leaves the sound as captured).
 class Microphone : public QObject {
     Q_OBJECT
     Q_PROPERTY(int index READ index CONSTANT)
@@ -36,6 +42,17 @@ public:
     // Called by the capture backend; values outside 0..100 are clamped.
     void setActivityLevel(qreal level);
 
+    // The shared capture object (nullptr without a capture backend); not owned. Its level
+    // becomes the activity level, the gain goes to it.
+    media::AudioCapture *capture() const { return m_capture; }
+    void setCapture(media::AudioCapture *capture);
+
+    // `holder` keeps the microphone open until it lets go or is destroyed; holding twice
+    // counts once.
+    void hold(QObject *holder);
+    void release(QObject *holder);
+    bool isOpen() const;
+
 Q_SIGNALS:
     void rateChanged();
     void silenceLevelChanged();
@@ -49,6 +66,8 @@ private:
     int m_silenceLevel = 10;
     qreal m_gain = 50;
     qreal m_activityLevel = 0;
+    QPointer<media::AudioCapture> m_capture;
+    DeviceHolders m_holders{this};
 };
 
 } // namespace vz

@@ -100,6 +100,8 @@ void MainMenuWindow::showAudioFeedback()
         return;
     stopMicFeedback();
     m_meterMic = mic;
+    // The meter keeps the microphone open while it runs, and only then.
+    mic->hold(this);
     m_micFeedbackTimer = new Timer(MicFeedbackIntervalMs, true, this);
     connect(m_micFeedbackTimer, &Timer::timeout, this, [this]() {
         QObject *meter = part(QStringLiteral("audioFeedbackControl"));
@@ -122,6 +124,8 @@ void MainMenuWindow::stopMicFeedback()
     m_micFeedbackTimer->stop();
     m_micFeedbackTimer->deleteLater();
     m_micFeedbackTimer = nullptr;
+    if (m_meterMic)
+        m_meterMic->release(this);
     m_meterMic = nullptr;
 }
 

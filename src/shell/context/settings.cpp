@@ -17,6 +17,8 @@ const QString kUrlSchemeOption = QStringLiteral("--url-scheme");
 const QString kConnectTimeoutOption = QStringLiteral("--connect-timeout");
 const QString kDeviceDpiOption = QStringLiteral("--device-dpi");
 const QString kSettingsOption = QStringLiteral("--settings");
+const QString kCaptureSourceOption = QStringLiteral("--capture-source");
+const QString kEncoderProfileOption = QStringLiteral("--encoder-profile");
 
 // Applies one option value; returns a problem text or an empty one.
 QString apply(Settings &settings, const QString &option, const QString &value)
@@ -38,6 +40,18 @@ QString apply(Settings &settings, const QString &option, const QString &value)
         const QString problem = Settings::checkDeviceDpi(value, &dpi);
         if (problem.isEmpty())
             settings.deviceDpi = dpi;
+        return problem;
+    }
+    if (option == kCaptureSourceOption) {
+        const QString problem = Settings::checkCaptureSource(value);
+        if (problem.isEmpty())
+            settings.captureSource = value;
+        return problem;
+    }
+    if (option == kEncoderProfileOption) {
+        const QString problem = Settings::checkEncoderProfile(value);
+        if (problem.isEmpty())
+            settings.encoderProfile = value;
         return problem;
     }
     qint64 ms = 0;
@@ -103,6 +117,23 @@ QString Settings::checkConnectTimeout(const QString &value, qint64 *ms)
     return QString();
 }
 
+QString Settings::checkCaptureSource(const QString &value)
+{
+    if (value == QLatin1String(CAPTURE_DEVICES) || value == QLatin1String(CAPTURE_TEST))
+        return QString();
+    return QStringLiteral("must be \"%1\" or \"%2\"")
+        .arg(QLatin1String(CAPTURE_DEVICES), QLatin1String(CAPTURE_TEST));
+}
+
+QString Settings::checkEncoderProfile(const QString &value)
+{
+    // The pairs the media layer knows; one so far.
+    if (value == QLatin1String(DEFAULT_ENCODER_PROFILE))
+        return QString();
+    return QStringLiteral("unknown encoder profile (known: %1)")
+        .arg(QLatin1String(DEFAULT_ENCODER_PROFILE));
+}
+
 Settings::Arguments Settings::parseArguments(const QStringList &arguments)
 {
     return parseArguments(arguments, Settings());
@@ -134,7 +165,8 @@ Settings::Arguments Settings::parseArguments(const QStringList &arguments, const
         }
         const bool known = option == kServicesUrlOption || option == kUrlSchemeOption ||
                            option == kConnectTimeoutOption || option == kDeviceDpiOption ||
-                           option == kSettingsOption;
+                           option == kSettingsOption || option == kCaptureSourceOption ||
+                           option == kEncoderProfileOption;
         if (!known) {
             result.problems << QStringLiteral("%1: unknown option").arg(option);
             continue;
@@ -165,7 +197,9 @@ void Settings::read(QSettings &file, QStringList *problems)
     } entries[] = {{KEY_SERVICES_URL, kServicesUrlOption},
                    {KEY_URL_SCHEME, kUrlSchemeOption},
                    {KEY_CONNECT_TIMEOUT, kConnectTimeoutOption},
-                   {KEY_DEVICE_DPI, kDeviceDpiOption}};
+                   {KEY_DEVICE_DPI, kDeviceDpiOption},
+                   {KEY_CAPTURE_SOURCE, kCaptureSourceOption},
+                   {KEY_ENCODER_PROFILE, kEncoderProfileOption}};
     for (const auto &entry : entries) {
         const QString key = QString::fromLatin1(entry.key);
         if (!file.contains(key))

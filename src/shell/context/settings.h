@@ -15,6 +15,9 @@ namespace vz {
 //   --connect-timeout MS   connect timeout of a room, in ms
 //   --device-dpi N         on a desktop, the density the window reports as the device's
 //                          (0: the screen's own), so a small window can be a phone
+//   --capture-source SRC   "devices" (the device's cameras and microphones) or "test"
+//                          (our own test camera and microphone)
+//   --encoder-profile P    the encoders of the own broadcast ("flv1-nellymoser")
 //   --settings FILE        read this settings file instead of the default one
 //
 // Options may also be written as --name=value. Everything else is positional
@@ -33,12 +36,19 @@ public:
     static constexpr const char *KEY_URL_SCHEME = "AppURLScheme";
     static constexpr const char *KEY_CONNECT_TIMEOUT = "ConnectionTimeout";
     static constexpr const char *KEY_DEVICE_DPI = "DeviceDPI";
+    static constexpr const char *KEY_CAPTURE_SOURCE = "CaptureSource";
+    static constexpr const char *KEY_ENCODER_PROFILE = "EncoderProfile";
+    static constexpr const char *CAPTURE_DEVICES = "devices";
+    static constexpr const char *CAPTURE_TEST = "test";
+    static constexpr const char *DEFAULT_ENCODER_PROFILE = "flv1-nellymoser";
 
     QString servicesUrl = QString::fromLatin1(DEFAULT_SERVICES_URL);
     QString urlScheme = QString::fromLatin1(DEFAULT_URL_SCHEME);
     qint64 connectTimeoutMs = DEFAULT_CONNECT_TIMEOUT_MS;
     // The density given for the device, in dots per inch; 0 leaves the screen's own.
     int deviceDpi = 0;
+    QString captureSource = QString::fromLatin1(CAPTURE_DEVICES);
+    QString encoderProfile = QString::fromLatin1(DEFAULT_ENCODER_PROFILE);
 
     // The outcome of reading a command line.
     struct Arguments;
@@ -62,6 +72,8 @@ public:
     static QString normalizedUrlScheme(const QString &value);
     static QString checkConnectTimeout(const QString &value, qint64 *ms);
     static QString checkDeviceDpi(const QString &value, int *dpi);
+    static QString checkCaptureSource(const QString &value);
+    static QString checkEncoderProfile(const QString &value);
 };
 
 struct Settings::Arguments {

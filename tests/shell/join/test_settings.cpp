@@ -145,6 +145,31 @@ TEST(Settings, TheDeviceDensityOption)
     EXPECT_EQ(AppContext::DeviceDotsPerInch, 0);
 }
 
+TEST(Settings, CaptureSourceAndEncoderProfile)
+{
+    struct Case {
+        const char *name;
+        QStringList arguments;
+        QString captureSource;
+        QString encoderProfile;
+        int problems;
+    };
+    const Case cases[] = {
+        {"defaults", {}, "devices", "flv1-nellymoser", 0},
+        {"test devices", args({"--capture-source=test"}), "test", "flv1-nellymoser", 0},
+        {"devices", args({"--capture-source", "devices"}), "devices", "flv1-nellymoser", 0},
+        {"unknown source", args({"--capture-source=camera0"}), "devices", "flv1-nellymoser", 1},
+        {"profile", args({"--encoder-profile=flv1-nellymoser"}), "devices", "flv1-nellymoser", 0},
+        {"unknown profile", args({"--encoder-profile=h264-aac"}), "devices", "flv1-nellymoser", 1},
+    };
+    for (const Case &c : cases) {
+        const Settings::Arguments r = Settings::parseArguments(c.arguments);
+        EXPECT_EQ(r.settings.captureSource, c.captureSource) << c.name;
+        EXPECT_EQ(r.settings.encoderProfile, c.encoderProfile) << c.name;
+        EXPECT_EQ(r.problems.size(), c.problems) << c.name;
+    }
+}
+
 TEST(Settings, FileValuesApplyAndTheCommandLineWinsOverThem)
 {
     QTemporaryDir dir;
