@@ -84,6 +84,27 @@ TEST_F(StrokeLayerItemTest, DeleteClearsItsPixelsAndKeepsTheNeighbour)
     EXPECT_GT(at(325, 225).alpha(), 128);
 }
 
+TEST_F(StrokeLayerItemTest, RepaintOfPartOfALongStrokeMatchesDrawingItWhole)
+{
+    // A zigzag across the board, and a square over its middle that is then deleted: the
+    // repaint redraws only the zigzag's runs near the square.
+    std::vector<Segment> zigzag;
+    for (int i = 0; i < 38; ++i)
+        zigzag.push_back(
+            {10.0 + i * 10, i % 2 ? 50.0 : 250.0, 20.0 + i * 10, i % 2 ? 250.0 : 50.0});
+    run("draw", paintList(1, zigzag, 7, 0x3399CC));
+    const QImage whole = layer.raster().image().copy();
+    run("draw", boxList(QStringLiteral("rectangle"), 2, QRectF(180, 120, 40, 40), true, 1));
+    run("delete", QJsonArray{"rectangle2"});
+    const QImage &repainted = layer.raster().image();
+    int differing = 0;
+    for (int y = 0; y < whole.height(); ++y) {
+        for (int x = 0; x < whole.width(); ++x)
+            differing += !near(whole.pixelColor(x, y), repainted.pixelColor(x, y), 2);
+    }
+    EXPECT_EQ(differing, 0);
+}
+
 TEST_F(StrokeLayerItemTest, ScaleChangeKeepsStrokesWhereTheyBelongOnScreen)
 {
     run("draw", paintList(1, {{100, 100, 140, 100}}, 4, 0xFF0000));

@@ -263,6 +263,11 @@ bool Stroke::refresh(StrokeLayer &layer, const QJsonArray &parameters)
     return true;
 }
 
+void Stroke::paintIn(QPainter &painter, const QRectF &) const
+{
+    paint(painter);
+}
+
 void Stroke::place(double sx, double sy)
 {
     const QRectF drawn = geometryBounds();
@@ -355,6 +360,43 @@ void PaintStroke::paint(QPainter &painter) const
     painter.setPen(strokePen(m_colour, m_weight));
     painter.setBrush(Qt::NoBrush);
     painter.drawPolyline(m_points.data(), int(m_points.size()));
+    painter.restore();
+}
+
+void PaintStroke::paintIn(QPainter &painter, const QRectF &area) const
+{
+    bool invertible = false;
+    const QTransform toGeometry = m_placement.inverted(&invertible);
+    if (!invertible || m_points.size() < 2 || area.contains(paintBounds())) {
+        paint(painter);
+        return;
+    }
+    // With round caps and joins the polyline is the union of its edges, each drawn with
+    // round ends; an edge farther than half the pen from the area puts nothing in it.
+    const double margin = m_weight / 2 + 1;
+    const QRectF near = toGeometry.mapRect(area).adjusted(-margin, -margin, margin, margin);
+    QPainterPath runs;
+    bool inRun = false;
+    for (size_t i = 0; i + 1 < m_points.size(); ++i) {
+        const QPointF &a = m_points[i], &b = m_points[i + 1];
+        const QRectF edge = QRectF(a, b).normalized();
+        if (edge.right() < near.left() || edge.left() > near.right() ||
+            edge.bottom() < near.top() || edge.top() > near.bottom()) {
+            inRun = false;
+            continue;
+        }
+        if (!inRun)
+            runs.moveTo(a);
+        runs.lineTo(b);
+        inRun = true;
+    }
+    if (runs.isEmpty())
+        return;
+    painter.save();
+    painter.setTransform(m_placement, true);
+    painter.setPen(strokePen(m_colour, m_weight));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(runs);
     painter.restore();
 }
 

@@ -62,6 +62,9 @@ public:
 
     // Paints the stroke; the painter is in content units and is left as it was found.
     virtual void paint(QPainter &painter) const = 0;
+    // Paints what of the stroke reaches into `area` (content units), for a repaint clipped
+    // to it; the pixels inside the area are those paint() gives. The default paints it all.
+    virtual void paintIn(QPainter &painter, const QRectF &area) const;
     // Where the stroke lies, in content units, without the pen width.
     QRectF bounds() const;
     // Everything paint() may touch, in content units.
@@ -110,6 +113,9 @@ public:
     static double roundHalfUp(double v);
 
     void paint(QPainter &painter) const override;
+    // Only the runs of the polyline that come near the area: a long stroke crossing a small
+    // repaint costs what its part there costs.
+    void paintIn(QPainter &painter, const QRectF &area) const override;
     // The polyline's vertices: both ends of every segment, in order.
     const std::vector<QPointF> &points() const { return m_points; }
     double weight() const { return m_weight; }

@@ -241,7 +241,7 @@ void StrokeRaster::repaint(const QRectF &content)
     painter.setClipRect(pixels);
     painter.scale(m_pixelsPerUnit, m_pixelsPerUnit);
     for (const Entry *entry : over)
-        entry->stroke->paint(painter);
+        entry->stroke->paintIn(painter, area);
     painted(pixels);
 }
 
