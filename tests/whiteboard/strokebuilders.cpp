@@ -1,5 +1,8 @@
 #include "strokebuilders.h"
 
+#include "gateway/entities/whiteboardcommand.h"
+#include "whiteboard/strokes/strokecommands.h"
+
 #include <algorithm>
 
 namespace vz::test {
@@ -74,6 +77,15 @@ QJsonArray letterList(int counter, const QString &text, QRectF box, double fontS
     QJsonArray list{QStringLiteral("letter"), text, double(colour), fontSize, style};
     appendTrailer(list, counter, box, nameOr(name, QStringLiteral("letter"), counter));
     return list;
+}
+
+StrokeList applyCommand(StrokeLayer &layer, StrokeList strokes, const QString &action,
+                        const QJsonValue &parameters)
+{
+    WhiteboardCommand command;
+    command.Action = action;
+    command.Parameters = parameters;
+    return WhiteboardCommandFactory::create(command)->execute(layer, std::move(strokes));
 }
 
 QJsonArray resized(QJsonArray list, QRectF box)

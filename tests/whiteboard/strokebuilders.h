@@ -28,6 +28,10 @@ QJsonArray boxList(const QString &kind, int counter, QRectF box, QJsonValue hasL
 QJsonArray letterList(int counter, const QString &text, QRectF box, double fontSize = 40,
                       QJsonValue style = QStringLiteral("normal"), QRgb colour = 0x000000,
                       const QString &name = {});
+// Runs the command the factory makes of (action, parameters) and returns the new list.
+StrokeList applyCommand(StrokeLayer &layer, StrokeList strokes, const QString &action,
+                        const QJsonValue &parameters);
+
 // The same list with a new trailer box (a "size" command's list).
 QJsonArray resized(QJsonArray list, QRectF box);
 

@@ -4,6 +4,8 @@
 #include "strokebuilders.h"
 #include "whiteboard/strokes/strokecommands.h"
 
+#include <QJsonObject>
+
 #include <gtest/gtest.h>
 
 using namespace vz;
@@ -33,10 +35,7 @@ protected:
 
     void run(const QString &action, const QJsonValue &parameters)
     {
-        WhiteboardCommand command;
-        command.Action = action;
-        command.Parameters = parameters;
-        strokes = WhiteboardCommandFactory::create(command)->execute(layer, strokes);
+        strokes = applyCommand(layer, strokes, action, parameters);
     }
 
     RasterLayer layer;
@@ -160,6 +159,27 @@ TEST_F(BoardCommands, StrokeNoLongerOnTheLayerIsSkipped)
     strokes = ClearStrokesCommand().execute(fresh, strokes);
     EXPECT_TRUE(strokes.isEmpty());
     EXPECT_EQ(fresh.raster.count(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(StrokeParameters, ElementsNeverReadStayAsReceived)
+{
+    QJsonArray line = lineList(QStringLiteral("line"), 2, QLineF(1, 2, 3, 4));
+    line[1] = QJsonObject{{QStringLiteral("tool"), 7}};
+    QJsonArray letter = letterList(3, QStringLiteral("Hi"), QRectF(0, 0, 50, 20));
+    letter.insert(5, QStringLiteral("font name"));
+    letter.insert(6, QJsonArray{1.5, true, QJsonValue()});
+    QJsonArray paint = paintList(4, {{1, 2, 3, 4}});
+    paint[2] = 1234567890123.0;
+    for (const QJsonArray &list : {line, letter, paint}) {
+        const StrokePtr stroke = Stroke::fromParameters(list);
+        ASSERT_TRUE(stroke);
+        EXPECT_EQ(stroke->Parameters(), list);
+    }
+    EXPECT_EQ(Stroke::fromParameters(letter)->Name(), "letter3") << "trailer read from the end";
 }
 
 } // namespace

@@ -29,10 +29,7 @@ protected:
 
     void run(const QString &action, const QJsonValue &parameters)
     {
-        WhiteboardCommand command;
-        command.Action = action;
-        command.Parameters = parameters;
-        strokes = WhiteboardCommandFactory::create(command)->execute(layer, strokes);
+        strokes = applyCommand(layer, strokes, action, parameters);
     }
     QColor at(int x, int y) const { return layer.raster().image().pixelColor(x, y); }
     QRect pixelsOf(const StrokePtr &s) const

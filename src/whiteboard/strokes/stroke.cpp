@@ -4,6 +4,7 @@
 #include "strokelayer.h"
 #include "strokelimits.h"
 
+#include <QCborValue>
 #include <QFont>
 #include <QGuiApplication>
 #include <QJsonValue>
@@ -128,7 +129,7 @@ std::shared_ptr<PaintStroke> parsePaint(StrokeParser &p, const QJsonArray &list)
     const double weight = p.nonNegative(3, strokelimits::MaxLineWeight);
     const QRgb colour = p.colour(4);
     std::vector<QPointF> points;
-    points.reserve(size_t(segments.size()) * 2);
+    points.reserve(size_t(segments.size()) + 1);
     for (const QJsonValue &segmentValue : segments) {
         const QJsonArray segment = segmentValue.toArray();
         if (!segmentValue.isArray() || segment.size() < 5) {
@@ -144,7 +145,9 @@ std::shared_ptr<PaintStroke> parsePaint(StrokeParser &p, const QJsonArray &list)
             p.fail();
             return nullptr;
         }
-        points.push_back(from);
+        // Consecutive segments share their ends: each vertex is kept once.
+        if (points.empty() || points.back() != from)
+            points.push_back(from);
         points.push_back(to);
     }
     if (!p.ok())
@@ -225,12 +228,24 @@ StrokePtr StrokeParser::parse(const QJsonArray &list)
 // Stroke
 
 Stroke::Stroke(const QJsonArray &parameters, const Trailer &trailer)
-    : m_parameters(parameters), m_name(trailer.name), m_counter(trailer.counter), m_x(trailer.x),
-      m_y(trailer.y), m_width(trailer.width), m_height(trailer.height), m_drawnWidth(trailer.width),
+    : m_name(trailer.name), m_counter(trailer.counter), m_x(trailer.x), m_y(trailer.y),
+      m_width(trailer.width), m_height(trailer.height), m_drawnWidth(trailer.width),
       m_drawnHeight(trailer.height)
-{}
+{
+    setParameters(parameters);
+}
 
 Stroke::~Stroke() = default;
+
+void Stroke::setParameters(const QJsonArray &parameters)
+{
+    m_parameters = QCborValue::fromJsonValue(parameters).toCbor();
+}
+
+QJsonArray Stroke::Parameters() const
+{
+    return QCborValue::fromCbor(m_parameters).toJsonValue().toArray();
+}
 
 StrokePtr Stroke::fromParameters(const QJsonArray &parameters)
 {
@@ -253,7 +268,7 @@ bool Stroke::refresh(StrokeLayer &layer, const QJsonArray &parameters)
         std::fabs(sx) > strokelimits::MaxSizeRatio || std::fabs(sy) > strokelimits::MaxSizeRatio)
         return false;
     const QRectF before = paintBounds();
-    m_parameters = parameters;
+    setParameters(parameters);
     m_x = t.x;
     m_y = t.y;
     m_width = t.width;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QJsonArray>
 #include <QLineF>
 #include <QList>
@@ -42,7 +43,9 @@ public:
     // limits in strokelimits.h.
     static StrokePtr fromParameters(const QJsonArray &parameters);
 
-    const QJsonArray &Parameters() const { return m_parameters; }
+    // The list as received (or as last refreshed). Kept packed as CBOR, which holds a freehand
+    // stroke's segments in a tenth of the room of their JSON form, and unpacked on each call.
+    QJsonArray Parameters() const;
     const QString &Name() const { return m_name; }
     int Counter() const { return m_counter; }
     double X() const { return m_x; }
@@ -52,7 +55,7 @@ public:
     // The trailer's width and height when the stroke was built (its drawn size).
     double DrawnWidth() const { return m_drawnWidth; }
     double DrawnHeight() const { return m_drawnHeight; }
-    QString kind() const { return m_parameters.at(0).toString(); }
+    QString kind() const { return Parameters().at(0).toString(); }
 
     // Puts the stroke on the layer, above what is there.
     void draw(StrokeLayer &layer);
@@ -92,7 +95,8 @@ protected:
 
 private:
     friend class StrokeParser;
-    QJsonArray m_parameters;
+    void setParameters(const QJsonArray &parameters);
+    QByteArray m_parameters;
     QString m_name;
     int m_counter = 0;
     double m_x = 0, m_y = 0, m_width = 0, m_height = 0;
@@ -116,7 +120,7 @@ public:
     // Only the runs of the polyline that come near the area: a long stroke crossing a small
     // repaint costs what its part there costs.
     void paintIn(QPainter &painter, const QRectF &area) const override;
-    // The polyline's vertices: both ends of every segment, in order.
+    // The polyline's vertices in order, a vertex shared by two segments once.
     const std::vector<QPointF> &points() const { return m_points; }
     double weight() const { return m_weight; }
     QRgb colour() const { return m_colour; }
