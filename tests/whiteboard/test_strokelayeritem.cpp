@@ -180,3 +180,23 @@ TEST(LiveStrokeItemTest, FollowsThePencilsPath)
 }
 
 } // namespace
+
+namespace {
+
+TEST(StrokeRasterLimits, HugeBoardAndHugeStrokeStayBounded)
+{
+    // A board a million units across: the bitmap is capped and the grid's cells grow, so a
+    // stroke over all of it is listed in a bounded number of cells and still drawn.
+    RasterLayer layer{QSize(1000000, 1000000), 1};
+    EXPECT_LE(qint64(layer.raster.image().width()) * layer.raster.image().height(),
+              StrokeRaster::MaxPixels);
+    StrokeList strokes = applyCommand(
+        layer, {}, QStringLiteral("draw"),
+        boxList(QStringLiteral("rectangle"), 1, QRectF(0, 0, 1000000, 1000000), true, 1));
+    ASSERT_EQ(strokes.size(), 1);
+    EXPECT_TRUE(near(layer.at(500000, 500000), QColor(0xFF, 0, 0xFF)));
+    strokes = applyCommand(layer, strokes, QStringLiteral("delete"), QJsonArray{"rectangle1"});
+    EXPECT_TRUE(layer.empty(500000, 500000));
+}
+
+} // namespace

@@ -30,8 +30,11 @@ void StrokeRaster::setGeometry(const QSizeF &contentSize, double pixelsPerUnit)
         return;
     const bool reindex = content != m_contentSize;
     m_contentSize = content;
+    m_cellSize = std::max(CellSize, std::max(content.width(), content.height()) / MaxCellsPerSide);
     m_pixelsPerUnit = ppu;
-    const QSize size(int(std::ceil(content.width() * ppu)), int(std::ceil(content.height() * ppu)));
+    QSize size(int(std::ceil(content.width() * ppu)), int(std::ceil(content.height() * ppu)));
+    if (qint64(size.width()) * size.height() > MaxPixels)
+        size = QSize(int(content.width() * ppu), int(content.height() * ppu));
     m_image = QImage(size, QImage::Format_ARGB32_Premultiplied);
     m_image.fill(Qt::transparent);
     if (reindex) {
@@ -76,8 +79,10 @@ template <class F> void StrokeRaster::forCells(const QRectF &content, F &&f) con
     const QRectF visible = visibleContent(content);
     if (visible.isEmpty())
         return;
-    const qint64 x0 = qint64(visible.left() / CellSize), x1 = qint64(visible.right() / CellSize);
-    const qint64 y0 = qint64(visible.top() / CellSize), y1 = qint64(visible.bottom() / CellSize);
+    const qint64 x0 = qint64(visible.left() / m_cellSize);
+    const qint64 x1 = qint64(visible.right() / m_cellSize);
+    const qint64 y0 = qint64(visible.top() / m_cellSize);
+    const qint64 y1 = qint64(visible.bottom() / m_cellSize);
     for (qint64 cx = x0; cx <= x1; ++cx) {
         for (qint64 cy = y0; cy <= y1; ++cy)
             f(cellKey(cx, cy));

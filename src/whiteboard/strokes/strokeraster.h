@@ -25,8 +25,10 @@ public:
     // The bitmap never grows beyond this many pixels; at a deeper zoom it holds fewer
     // pixels than the screen and is drawn magnified.
     static constexpr qint64 MaxPixels = qint64(32) * 1024 * 1024;
-    // The grid's cell side, in content units.
+    // The grid's cell side, in content units, and the most cells along one side: a huge
+    // board gets larger cells, so no stroke is ever listed in more than this squared.
     static constexpr double CellSize = 128;
+    static constexpr double MaxCellsPerSide = 256;
 
     StrokeRaster();
     ~StrokeRaster();
@@ -73,6 +75,7 @@ private:
     template <class F> void forCells(const QRectF &content, F &&f) const;
 
     QSizeF m_contentSize;
+    double m_cellSize = CellSize;
     double m_pixelsPerUnit = 1;
     QImage m_image;
     bool m_suspended = false;
