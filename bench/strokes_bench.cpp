@@ -258,7 +258,7 @@ StrokeList replay(StrokeLayer &layer, const QList<WhiteboardCommand> &commands)
 {
     StrokeList strokes;
     for (const WhiteboardCommand &c : commands)
-        strokes = WhiteboardCommandFactory::create(c)->execute(layer, strokes);
+        strokes = WhiteboardCommandFactory::create(c)->execute(layer, std::move(strokes));
     return strokes;
 }
 
@@ -349,19 +349,19 @@ void BM_Layer(benchmark::State &state)
         const QJsonArray extra = makeStroke(rng, 900000, segments, size, unused);
         const double append = w.frame([&] {
             strokes = WhiteboardCommandFactory::create(command(QStringLiteral("draw"), extra))
-                          ->execute(*layer, strokes);
+                          ->execute(*layer, std::move(strokes));
         });
         const QString middle = strokes.at(strokes.size() / 2)->Name();
         const double remove = w.frame([&] {
             strokes = WhiteboardCommandFactory::create(
                           command(QStringLiteral("delete"), QJsonArray{middle}))
-                          ->execute(*layer, strokes);
+                          ->execute(*layer, std::move(strokes));
         });
         QJsonArray moved = strokes.at(strokes.size() / 3)->Parameters();
         moved[moved.size() - 5] = moved.at(moved.size() - 5).toDouble() + 40;
         const double resize = w.frame([&] {
             strokes = WhiteboardCommandFactory::create(command(QStringLiteral("size"), moved))
-                          ->execute(*layer, strokes);
+                          ->execute(*layer, std::move(strokes));
         });
         const double zoom2 = w.frame([&] { layer->setContentScale(2); });
         const double zoom5 = w.frame([&] { layer->setContentScale(5); });

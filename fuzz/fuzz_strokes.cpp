@@ -30,7 +30,7 @@ void apply(StrokeLayerItem &layer, StrokeList &strokes, QJsonArray envelope)
 {
     WhiteboardCommand::normalizeEnvelope(envelope);
     const WhiteboardCommand command(envelope);
-    strokes = WhiteboardCommandFactory::create(command)->execute(layer, strokes);
+    strokes = WhiteboardCommandFactory::create(command)->execute(layer, std::move(strokes));
     check(layer.raster().count() == strokes.size());
     for (const StrokePtr &stroke : strokes)
         check(stroke && layer.raster().contains(stroke.get()));
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     StrokeList strokes;
     for (const char *style : {"normal", "bold", "italic", "bold italic"}) {
         const QJsonArray letter{"letter", "Ag", 0, 12, style, 0, 1, 0, 0, 60, 60, "t1"};
-        strokes = DrawStrokeCommand(letter).execute(layer, strokes);
+        strokes = DrawStrokeCommand(letter).execute(layer, std::move(strokes));
     }
     return 0;
 }

@@ -35,7 +35,7 @@ protected:
 
     void run(const QString &action, const QJsonValue &parameters)
     {
-        strokes = applyCommand(layer, strokes, action, parameters);
+        strokes = applyCommand(layer, std::move(strokes), action, parameters);
     }
 
     RasterLayer layer;

@@ -29,7 +29,7 @@ protected:
 
     void run(const QString &action, const QJsonValue &parameters)
     {
-        strokes = applyCommand(layer, strokes, action, parameters);
+        strokes = applyCommand(layer, std::move(strokes), action, parameters);
     }
     QColor at(int x, int y) const { return layer.raster().image().pixelColor(x, y); }
     QRect pixelsOf(const StrokePtr &s) const

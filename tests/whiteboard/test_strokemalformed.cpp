@@ -83,7 +83,7 @@ TEST(MalformedStrokes, DropsTheStrokeAndChangesNothing)
         WhiteboardCommand command;
         command.Action = QStringLiteral("draw");
         command.Parameters = c.list;
-        strokes = WhiteboardCommandFactory::create(command)->execute(layer, strokes);
+        strokes = WhiteboardCommandFactory::create(command)->execute(layer, std::move(strokes));
         EXPECT_TRUE(strokes.isEmpty()) << c.what;
         EXPECT_EQ(RoomContext::StrokesCounter(), 10) << c.what;
     }

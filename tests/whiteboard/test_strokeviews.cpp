@@ -54,7 +54,7 @@ protected:
         };
         StrokeList strokes;
         for (const QJsonArray &list : lists)
-            strokes = DrawStrokeCommand(list).execute(*layer, strokes);
+            strokes = DrawStrokeCommand(list).execute(*layer, std::move(strokes));
         EXPECT_EQ(strokes.size(), 7);
         return layer;
     }

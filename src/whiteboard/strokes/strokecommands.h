@@ -13,7 +13,9 @@ struct WhiteboardCommand;
 
 // A whiteboard command acting on one board's strokes. A command keeps the parameter list it
 // was made with and holds no state between executions; execute returns the board's new
-// stroke list, which the caller stores in place of the old one.
+// stroke list, which the caller stores in place of the old one. Hand the list over with
+// std::move (list = command->execute(layer, std::move(list))): a list still shared with the
+// caller is copied whole before it changes, which makes a replay of N strokes cost N^2.
 class IStrokeCommand {
 public:
     explicit IStrokeCommand(QJsonArray parameters = {}) : m_parameters(std::move(parameters)) {}
