@@ -6,7 +6,8 @@
 //   Replay     the commands on the model without painting
 //   Layer      on the cached layer in a window at phone (1170 x 2532) or tablet (2048 x 1536)
 //              size: replay with its paints plus the first frame, the frame after appending
-//              one stroke, after one delete, after one size, after a zoom to 2 and to 5
+//              one stroke, after one delete, after one size, after a zoom to 2 and to 5 (the
+//              layer told the visible part of the board)
 //   Memory     the heap per stroke kept by the model and the layer, and by the peer's items
 //   Shapes     the peer: the same strokes as one Shape each (the letters as Text), rendered by
 //              Qt: creation plus the first frame, the append frame and the delete frame
@@ -363,8 +364,15 @@ void BM_Layer(benchmark::State &state)
             strokes = WhiteboardCommandFactory::create(command(QStringLiteral("size"), moved))
                           ->execute(*layer, std::move(strokes));
         });
-        const double zoom2 = w.frame([&] { layer->setContentScale(2); });
-        const double zoom5 = w.frame([&] { layer->setContentScale(5); });
+        // Zooms about the top-left corner, the window showing 1/z of the board each way.
+        const double zoom2 = w.frame([&] {
+            layer->setVisibleArea(QRectF(QPointF(0, 0), QSizeF(size) / 2));
+            layer->setContentScale(2);
+        });
+        const double zoom5 = w.frame([&] {
+            layer->setVisibleArea(QRectF(QPointF(0, 0), QSizeF(size) / 5));
+            layer->setContentScale(5);
+        });
         state.SetIterationTime((first + append + remove + resize + zoom2 + zoom5) / 1000);
         report(state, 0, res, n, segments, {first, append, remove});
         state.counters["size_ms"] = resize;

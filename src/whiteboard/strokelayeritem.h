@@ -42,6 +42,13 @@ public:
     // Screen pixels per content unit.
     void setContentScale(qreal scale);
     void setContentSize(const QSizeF &size);
+    // The part of the board on screen, in content units (the viewport over a zoomed board);
+    // a scale change paints only that part, the rest when it is set to show it. A null
+    // rectangle (the default) stands for the whole board.
+    Q_INVOKABLE void setVisibleArea(const QRectF &contentArea)
+    {
+        m_raster.setVisibleArea(contentArea);
+    }
     // For tests and hosts without a window: the pixels per screen pixel to paint at.
     void setDevicePixelRatio(qreal ratio);
 

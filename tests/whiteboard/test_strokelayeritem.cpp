@@ -200,3 +200,30 @@ TEST(StrokeRasterLimits, HugeBoardAndHugeStrokeStayBounded)
 }
 
 } // namespace
+
+namespace {
+
+TEST(StrokeLayerViewport, ZoomPaintsTheVisibleAreaFirstAndTheRestWhenItShows)
+{
+    StrokeLayerItem layer;
+    layer.setDevicePixelRatio(1);
+    layer.setContentSize(QSizeF(400, 300));
+    StrokeList strokes =
+        applyCommand(layer, {}, QStringLiteral("draw"), paintList(1, {{40, 40, 60, 40}}));
+    strokes = applyCommand(layer, std::move(strokes), QStringLiteral("draw"),
+                           paintList(2, {{340, 250, 360, 250}}));
+    auto alphaAt = [&](double x, double y) {
+        return layer.raster().image().pixelColor(int(x * 2), int(y * 2)).alpha();
+    };
+    layer.setVisibleArea(QRectF(0, 0, 200, 150));
+    layer.setContentScale(2);
+    EXPECT_GT(alphaAt(50, 40), 128) << "in view";
+    EXPECT_EQ(alphaAt(350, 250), 0) << "out of view: not painted yet";
+    EXPECT_TRUE(QRect(0, 0, 400, 300).contains(layer.raster().lastPainted()));
+    // A stroke drawn out of view is still painted; the view moving paints the rest.
+    layer.setVisibleArea(QRectF(200, 150, 200, 150));
+    EXPECT_GT(alphaAt(350, 250), 128);
+    EXPECT_GT(alphaAt(50, 40), 128);
+}
+
+} // namespace

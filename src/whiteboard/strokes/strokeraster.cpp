@@ -46,7 +46,26 @@ void StrokeRaster::setGeometry(const QSizeF &contentSize, double pixelsPerUnit)
     for (const Entry &entry : m_entries)
         covered |= entry.bounds;
     m_lastPainted = QRect();
-    repaint(covered);
+    m_stale = QRegion(toPixels(covered));
+    paintStale();
+}
+
+void StrokeRaster::setVisibleArea(const QRectF &contentArea)
+{
+    m_visible = contentArea;
+    m_lastPainted = QRect();
+    paintStale();
+}
+
+void StrokeRaster::paintStale()
+{
+    const QRect visible = m_visible.isNull() ? m_image.rect() : toPixels(m_visible);
+    const QRect due = (m_stale & QRegion(visible)).boundingRect();
+    if (due.isEmpty())
+        return;
+    m_stale -= QRegion(due);
+    repaint(QRectF(due.x() / m_pixelsPerUnit, due.y() / m_pixelsPerUnit,
+                   due.width() / m_pixelsPerUnit, due.height() / m_pixelsPerUnit));
 }
 
 void StrokeRaster::setSuspended(bool suspended)

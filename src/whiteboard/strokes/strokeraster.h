@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QRect>
 #include <QRectF>
+#include <QRegion>
 #include <QSizeF>
 
 #include <cstdint>
@@ -18,8 +19,9 @@ namespace vz {
 // pixel ratio). Nothing repaints every stroke on a command: a new stroke is painted over
 // what is there, and a removal or re-size repaints only the union of the old and new paint
 // bounds, from the strokes that a coarse grid of content cells names there, in their
-// order. A scale change repaints the area the strokes cover. While suspended (the layer is
-// hidden) the changed areas are only noted, and painted at resumption.
+// order. A scale change repaints the area the strokes cover, or only the part of it inside
+// the visible area when one is set, the rest as it comes into view. While suspended (the
+// layer is hidden) the changed areas are only noted, and painted at resumption.
 class StrokeRaster {
 public:
     // The bitmap never grows beyond this many pixels; at a deeper zoom it holds fewer
@@ -39,6 +41,9 @@ public:
     QSizeF contentSize() const { return m_contentSize; }
     // The pixels per content unit the bitmap holds (below the asked one only at MaxPixels).
     double pixelsPerUnit() const { return m_pixelsPerUnit; }
+    // The part of the board on screen, in content units (a null rectangle: all of it).
+    void setVisibleArea(const QRectF &contentArea);
+    QRectF visibleArea() const { return m_visible; }
     void setSuspended(bool suspended);
     bool suspended() const { return m_suspended; }
 
@@ -72,6 +77,7 @@ private:
     void paintStroke(const Stroke &stroke);
     void repaint(const QRectF &content);
     void painted(const QRect &pixels);
+    void paintStale();
     template <class F> void forCells(const QRectF &content, F &&f) const;
 
     QSizeF m_contentSize;
@@ -80,6 +86,8 @@ private:
     QImage m_image;
     bool m_suspended = false;
     QRectF m_pending;
+    QRectF m_visible;
+    QRegion m_stale;              // pixels not painted since the last geometry change
     std::vector<Entry> m_entries; // ascending order
     QHash<const Stroke *, quint64> m_order;
     QHash<quint64, std::vector<quint64>> m_grid; // cell -> orders of the strokes over it
