@@ -2,6 +2,7 @@
 #include "gateway/entities/whiteboardcommand.h"
 #include "room/context/roomcontext.h"
 #include "strokebuilders.h"
+#include "whiteboard/strokes/pencil.h"
 #include "whiteboard/strokes/strokecommands.h"
 
 #include <QJsonObject>
@@ -137,6 +138,13 @@ TEST_F(BoardCommands, ReceivedCounterMovesTheCounterBack)
     RoomContext::setStrokesCounter(10);
     run("draw", lineList(QStringLiteral("uline"), 3, QLineF(10, 250, 60, 250)));
     EXPECT_EQ(RoomContext::StrokesCounter(), 4);
+    // The next freehand stroke here takes that counter.
+    PaintPencil pencil;
+    pencil.startDraw(10, 10, 0x3399CC, 25);
+    pencil.moveDraw(20, 20);
+    const auto own = pencil.endDraw(RoomContext::StrokesCounter(), 0, 0);
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->Name(), "paint4");
 }
 
 TEST_F(BoardCommands, RepeatedNameDeleteRemovesTheLatestFromListAndLayer)
