@@ -4,11 +4,14 @@
 #include "room/context/roomcontext.h"
 #include "strokebuilders.h"
 #include "support/offscreenview.h"
+#include "whiteboard/livestrokeitem.h"
 #include "whiteboard/strokelayeritem.h"
 #include "whiteboard/strokes/strokecommands.h"
 
 #include <QFont>
 #include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickWindow>
 
 #include <gtest/gtest.h>
@@ -81,6 +84,24 @@ TEST_P(StrokeViews, EachKindAtTwoScales)
         EXPECT_LT(colourDistance(px(205, 145), Qt::white), 12) << "outside the ellipse";
         EXPECT_LT(colourDistance(px(250, 60), QColor(0x3399CC)), 40) << "line over uline";
     }
+}
+
+TEST(StrokeItemsInQml, MadeFromTheWhiteboardModule)
+{
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Vantrelzym.Whiteboard\n"
+                      "Item { StrokeLayerItem { objectName: \"wb0_strokes_container\";"
+                      " contentWidth: 200; contentHeight: 100; contentScale: 0.5 }"
+                      " LiveStrokeItem { objectName: \"live\" } }",
+                      QUrl());
+    std::unique_ptr<QObject> root(component.create());
+    ASSERT_TRUE(root) << component.errorString().toStdString();
+    auto *layer = root->findChild<StrokeLayerItem *>(QStringLiteral("wb0_strokes_container"));
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(layer->width(), 100);
+    EXPECT_EQ(layer->z(), 10);
+    EXPECT_TRUE(root->findChild<LiveStrokeItem *>(QStringLiteral("live")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, StrokeViews, ::testing::ValuesIn(kViewDevices),
