@@ -1,6 +1,7 @@
 #include "strokeseditortopbar.h"
 
 #include "platform/ui/effect.h"
+#include "room/events/gobackmenuevent.h"
 
 namespace vz {
 
@@ -24,6 +25,11 @@ void StrokesEditorTopbar::highlightDoneButton()
     m_highlight = Effect::sequence(
         {Effect::fade(done, 0.3, HighlightHalfMs), Effect::fade(done, 1, HighlightHalfMs)}, this);
     m_highlight->playOnce();
+}
+
+void StrokesEditorTopbar::doneTapped()
+{
+    dispatchEvent(GoBackMenuEvent());
 }
 
 } // namespace vz

@@ -23,6 +23,8 @@ public:
     ~StrokesEditorTopbar() override;
 
     Q_INVOKABLE void highlightDoneButton();
+    // From the skin: Done raises the bubbling "goBackMenu" from the bar.
+    Q_INVOKABLE void doneTapped();
     bool isHighlighting() const;
 
 private:

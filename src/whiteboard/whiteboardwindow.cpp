@@ -1,17 +1,50 @@
 #include "whiteboardwindow.h"
 
+#include "boardgesturearea.h"
 #include "documentpagercomponent.h"
+#include "hidingstrokeseditorevent.h"
 #include "platform/ui/effect.h"
 #include "platform/ui/effectevent.h"
 #include "room/context/roomcontext.h"
 #include "room/events/gobackmenuevent.h"
 #include "strokeseditortopbar.h"
+#include "taprecognizer.h"
 
 namespace vz {
 
-WhiteboardWindow::WhiteboardWindow(QQuickItem *parent) : BaseLayoutWindow(parent) {}
+WhiteboardWindow::WhiteboardWindow(QQuickItem *parent) : BaseLayoutWindow(parent)
+{
+    connect(&RoomContext::Instance(), &RoomContext::CurrentWhiteboardIdChanged, this,
+            &WhiteboardWindow::currentWhiteboardIdChanged);
+}
+
+QString WhiteboardWindow::currentWhiteboardId() const
+{
+    return RoomContext::CurrentWhiteboardId();
+}
 
 WhiteboardWindow::~WhiteboardWindow() = default;
+
+void WhiteboardWindow::partsReady()
+{
+    BaseLayoutWindow::partsReady();
+    m_gestures = partAs<BoardGestureArea>(QStringLiteral("whiteboardGestures"));
+    if (m_gestures) {
+        connect(m_gestures->taps(), &TapRecognizer::singleTap, this,
+                [this] { dispatchEvent(EVENT_WHITEBOARDSINGLECLICK); });
+        connect(m_gestures->taps(), &TapRecognizer::doubleTap, this,
+                [this] { dispatchEvent(EVENT_WHITEBOARDDOUBLECLICK); });
+        connect(m_gestures, &BoardGestureArea::attachedChanged, this,
+                &WhiteboardWindow::tapDetectionAttachedChanged);
+    }
+    // Done in the editor's top bar: the window stops it there and hides the editor.
+    if (StrokesEditorTopbar *topbar = strokesEditorTopbar()) {
+        topbar->addEventListener(GoBackMenuEvent::EVENT_GOBACKMENU, this, [this](Event &e) {
+            e.stopImmediatePropagation();
+            hideStrokesEditor();
+        });
+    }
+}
 
 DocumentPagerComponent *WhiteboardWindow::whiteboardPager() const
 {
@@ -23,19 +56,134 @@ StrokesEditorTopbar *WhiteboardWindow::strokesEditorTopbar() const
     return partAs<StrokesEditorTopbar>(QStringLiteral("strokesEditorTopbar"));
 }
 
+PinchRecognizer *WhiteboardWindow::pinchRecognizer() const
+{
+    return m_gestures ? m_gestures->pinch() : nullptr;
+}
+
+TapRecognizer *WhiteboardWindow::tapRecognizer() const
+{
+    return m_gestures ? m_gestures->taps() : nullptr;
+}
+
+QQuickItem *WhiteboardWindow::boardPart(const QString &suffix, const QString &boardId) const
+{
+    return partItem((boardId.isEmpty() ? RoomContext::CurrentWhiteboardId() : boardId) + suffix);
+}
+
+bool WhiteboardWindow::isTapDetectionAttached() const
+{
+    return m_gestures && m_gestures->isAttached();
+}
+
+void WhiteboardWindow::setTapDetectionAttached(bool attached)
+{
+    if (!m_gestures)
+        return;
+    if (!attached)
+        m_gestures->taps()->reset();
+    m_gestures->setAttached(attached);
+}
+
+void WhiteboardWindow::captureImageForZoom()
+{
+    QQuickItem *board = boardPart({});
+    QQuickItem *scroller = boardPart(QStringLiteral("_scroller"));
+    QQuickItem *content = boardPart(QStringLiteral("_data_container"));
+    QQuickItem *copyScroller = boardPart(QStringLiteral("_scroller_image_capture"));
+    QQuickItem *copyContainer = boardPart(QStringLiteral("_image_capture_container"));
+    QQuickItem *copy = boardPart(QStringLiteral("_image_capture"));
+    if (!board || !scroller || !content || !copyScroller || !copyContainer || !copy)
+        return;
+    const QList<QQuickItem *> layers = content->childItems();
+    QQuickItem *page = layers.isEmpty() ? nullptr : layers.first();
+    if (!page || !page->inherits("QQuickImage"))
+        return;
+
+    // A second view of the page's source: the image cache hands it the same pixels.
+    copy->setProperty("cache", true);
+    copy->setProperty("sourceSize", page->property("sourceSize"));
+    copy->setProperty("fillMode", page->property("fillMode"));
+    copy->setProperty("source", page->property("source"));
+    copy->setWidth(board->width());
+    copy->setHeight(page->height());
+
+    auto scrolled = [scroller](const char *position, const char *contentSize, qreal size) {
+        const qreal extent = scroller->property(contentSize).toReal();
+        return extent > size ? scroller->property(position).toReal() : 0.0;
+    };
+    copy->setX(-scrolled("contentX", "contentWidth", scroller->width()));
+    copy->setY(-scrolled("contentY", "contentHeight", scroller->height()));
+
+    copyContainer->setPosition(content->position());
+    copyContainer->setScale(content->scale());
+
+    copyScroller->setVisible(true);
+    scroller->setVisible(false);
+}
+
+void WhiteboardWindow::removeCaptureImageForZoom()
+{
+    QQuickItem *scroller = boardPart(QStringLiteral("_scroller"));
+    QQuickItem *copyScroller = boardPart(QStringLiteral("_scroller_image_capture"));
+    if (!scroller || !copyScroller || !copyScroller->isVisible())
+        return;
+    copyScroller->setVisible(false);
+    scroller->setVisible(true);
+}
+
+bool WhiteboardWindow::isShowingZoomCapture() const
+{
+    QQuickItem *copyScroller = boardPart(QStringLiteral("_scroller_image_capture"));
+    return copyScroller && copyScroller->isVisible();
+}
+
+QList<QQuickItem *> WhiteboardWindow::editorParts() const
+{
+    QList<QQuickItem *> parts;
+    for (const char *name : {"strokesEditorTopbar", "strokesConfiguration", "strokesTools"}) {
+        if (QQuickItem *p = partItem(QString::fromLatin1(name)))
+            parts << p;
+    }
+    return parts;
+}
+
 void WhiteboardWindow::hideStrokesEditor()
 {
     if (!RoomContext::ShowStrokesEditor() || m_hideEditor)
         return;
-    // TODO: drop the pencil, remove the drawing canvas from the current board and give the
-    // board its own touch handling back, once the stroke editor exists.
-    QQuickItem *editor = partItem(QStringLiteral("strokesEditor"));
-    m_hideEditor = editor ? Effect::fade(editor, 0, StrokesEditorHideMs)
-                          : Effect::delay(StrokesEditorHideMs, this);
-    m_hideEditor->addEventListener(EffectEvent::EVENT_EFFECTEND,
-                                   [this](Event &) { dispatchEvent(GoBackMenuEvent()); });
+    QList<Effect *> fades;
+    for (QQuickItem *p : editorParts())
+        fades << Effect::fade(p, 0, StrokesEditorHideMs);
+    m_hideEditor =
+        fades.isEmpty() ? Effect::delay(StrokesEditorHideMs, this) : Effect::parallel(fades, this);
+    m_hideEditor->setObjectName(QStringLiteral("hideStrokesEditorEffect"));
+    m_hideEditor->addEventListener(EffectEvent::EVENT_EFFECTEND, this, [this](Event &) {
+        for (QQuickItem *p : editorParts())
+            p->setVisible(false);
+        dispatchEvent(GoBackMenuEvent());
+    });
     m_hideEditor->playOnce();
-    dispatchEvent(EVENT_HIDINGSTROKESEDITOR);
+    dispatchEvent(HidingStrokesEditorEvent());
+    setTapDetectionAttached(true);
+}
+
+void WhiteboardWindow::takeDownStrokesEditor()
+{
+    if (m_hideEditor) {
+        Effect *running = m_hideEditor;
+        m_hideEditor = nullptr;
+        running->stop();
+        running->deleteLater();
+    }
+    for (QQuickItem *p : editorParts()) {
+        p->setOpacity(0);
+        p->setVisible(false);
+    }
+    if (DocumentPagerComponent *pager = whiteboardPager())
+        pager->quickHide();
+    removeCaptureImageForZoom();
+    setTapDetectionAttached(true);
 }
 
 QString WhiteboardWindow::boardMessage(const QString &boardId) const
