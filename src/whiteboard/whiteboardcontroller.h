@@ -1,10 +1,10 @@
 #pragma once
 
 #include "room/controllers/basecontroller.h"
+#include "whiteboard/strokes/stroke.h"
 
 #include <QHash>
 #include <QPointF>
-#include <QVariantList>
 
 namespace vz {
 
@@ -19,7 +19,7 @@ class WhiteboardController : public BaseController {
     Q_OBJECT
 public:
     struct BoardView {
-        QVariantList strokes;
+        StrokeList strokes;
         qreal scale = 1;
         QPointF offset;
     };

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/events/eventdispatcher.h"
+#include "whiteboard/strokes/strokelayer.h"
+#include "whiteboard/strokes/strokeraster.h"
+
+#include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
+
+namespace vz {
+
+// A board's strokes layer: one cached bitmap of the board's strokes (StrokeRaster), shown by a
+// painted item. The item's size is the board content's size times the board's scale; the
+// bitmap holds screen pixels (that times the device pixel ratio). A command repaints only
+// the area it changes; while the layer is hidden nothing is painted, and what changed is
+// painted when it shows again. The board manager names it B + "_strokes_container" and puts
+// it on layer 10 of the board's content container.
+class StrokeLayerItem : public QQuickPaintedItem, public EventDispatcher, public StrokeLayer {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(qreal contentWidth READ contentWidth WRITE setContentWidth NOTIFY geometryChanged)
+    Q_PROPERTY(qreal contentHeight READ contentHeight WRITE setContentHeight NOTIFY geometryChanged)
+    Q_PROPERTY(qreal contentScale READ contentScale WRITE setContentScale NOTIFY geometryChanged)
+
+public:
+    static constexpr const char *EVENT_CLEARCURRENTWITHEBOARD = "clearCurrentWitheboard";
+    static constexpr int Layer = 10;
+    // The object name of board B's strokes layer.
+    static QString layerId(const QString &boardId)
+    {
+        return boardId + QStringLiteral("_strokes_container");
+    }
+
+    explicit StrokeLayerItem(QQuickItem *parent = nullptr);
+    ~StrokeLayerItem() override;
+
+    qreal contentWidth() const { return m_contentSize.width(); }
+    qreal contentHeight() const { return m_contentSize.height(); }
+    qreal contentScale() const { return m_scale; }
+    void setContentWidth(qreal width);
+    void setContentHeight(qreal height);
+    // Screen pixels per content unit.
+    void setContentScale(qreal scale);
+    void setContentSize(const QSizeF &size);
+    // For tests and hosts without a window: the pixels per screen pixel to paint at.
+    void setDevicePixelRatio(qreal ratio);
+
+    // StrokeLayer
+    void addStroke(const StrokePtr &stroke) override;
+    void removeStrokes(const StrokeList &strokes) override;
+    void strokeMoved(const Stroke &stroke, const QRectF &oldPaintBounds) override;
+    void raiseClearBoard() override;
+
+    const StrokeRaster &raster() const { return m_raster; }
+    void paint(QPainter *painter) override;
+
+Q_SIGNALS:
+    void geometryChanged();
+
+protected:
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
+    EventDispatcher *naturalEventParent() const override;
+
+private:
+    void applyGeometry();
+
+    StrokeRaster m_raster;
+    QSizeF m_contentSize;
+    qreal m_scale = 1;
+    qreal m_devicePixelRatio = 0; // 0: the window's
+};
+
+} // namespace vz
