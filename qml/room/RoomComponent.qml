@@ -185,7 +185,7 @@ T.RoomComponent {
         objectName: "whiteboardOptions"
         x: room.width - width - 2 * room.padding
         y: room.columnHeight - height - 2 * room.padding
-        visible: available && whiteboardWindow.isOnFocus
+        visible: available && whiteboardWindow.isOnFocus && !whiteboardWindow.editorShown
     }
 
     Whiteboard.DocumentListWindow {

@@ -22,12 +22,51 @@ T.StrokesEditorTopbar {
         anchors.verticalCenter: parent.verticalCenter
         x: C.CommonUIStyles.BaseContainerPadding
         width: bar.height * 0.7
-        name: "iconWhiteboardOne"
+        name: bar.iconCurrentWhiteboard
+    }
+
+    Row {
+        id: pagerRow
+        x: bar.height
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: C.CommonUIStyles.BaseElementSpacing
+        visible: bar.isNotAVideo
+
+        component Arrow: Item {
+            id: arrow
+            property bool next: false
+            objectName: next ? "arrowRightContainer" : "arrowLeftContainer"
+            width: bar.height * 0.6
+            height: width
+            Text {
+                objectName: arrow.next ? "arrowRightIcon" : "arrowLeftIcon"
+                anchors.centerIn: parent
+                text: arrow.next ? "›" : "‹"
+                color: C.CommonUIStyles.BaseLightColor
+                font.bold: true
+                font.pixelSize: parent.height
+            }
+            TapHandler {
+                onTapped: arrow.next ? bar.nextPage() : bar.previousPage()
+            }
+        }
+
+        Arrow {}
+        Text {
+            objectName: "pagerText"
+            anchors.verticalCenter: parent.verticalCenter
+            text: bar.pagerText
+            textFormat: Text.PlainText
+            color: C.CommonUIStyles.BaseLightColor
+            font.pixelSize: Math.max(9, Math.round(C.CommonUIStyles.MediumFontSize))
+        }
+        Arrow { next: true }
     }
 
     Text {
         objectName: "titleText"
         anchors.centerIn: parent
+        visible: !bar.isNotAVideo || bar.width > 600
         text: Texts.global["whiteboard.strokesEditor.title"] ?? ""
         textFormat: Text.PlainText
         color: C.CommonUIStyles.BaseLightColor

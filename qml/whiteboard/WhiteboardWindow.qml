@@ -118,4 +118,21 @@ T.WhiteboardWindow {
         visible: false
         opacity: 0
     }
+
+    StrokeConfigurationComponent {
+        objectName: "strokesConfiguration"
+        x: window.padding
+        optionsWidth: window.width - width - 3 * window.padding
+        y: parent.height - height - 2 * window.padding
+        visible: false
+        opacity: 0
+    }
+
+    StrokeToolsComponent {
+        objectName: "strokesTools"
+        x: parent.width - width - window.padding
+        y: parent.height * 0.3
+        visible: false
+        opacity: 0
+    }
 }

@@ -4,6 +4,7 @@
 #include "platform/time/timer.h"
 #include "platform/ui/effect.h"
 #include "platform/ui/effectevent.h"
+#include "pressbounce.h"
 #include "room/context/roomcontext.h"
 #include "showdocumentslistevent.h"
 #include "showmultiplewhiteboardsevent.h"
@@ -161,13 +162,7 @@ void WhiteboardOptionsComponent::closingSequence(std::function<void()> then)
 
 Effect *WhiteboardOptionsComponent::bounce()
 {
-    QQuickItem *button = partItem(QStringLiteral("whiteboardOptionsButton"));
-    if (!button)
-        return Effect::delay(2 * BounceHalfMs, this);
-    button->setScale(1);
-    return Effect::sequence({Effect::animate(button, "scale", 0.8, BounceHalfMs),
-                             Effect::animate(button, "scale", 1.0, BounceHalfMs)},
-                            this);
+    return pressBounce(partItem(QStringLiteral("whiteboardOptionsButton")), BounceHalfMs, this);
 }
 
 Effect *WhiteboardOptionsComponent::entries(bool show)

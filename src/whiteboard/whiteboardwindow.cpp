@@ -3,10 +3,16 @@
 #include "boardgesturearea.h"
 #include "documentpagercomponent.h"
 #include "hidingstrokeseditorevent.h"
+#include "livestrokeitem.h"
+#include "newstrokeevent.h"
 #include "platform/ui/effect.h"
 #include "platform/ui/effectevent.h"
 #include "room/context/roomcontext.h"
 #include "room/events/gobackmenuevent.h"
+#include "shell/commons/commonuistyles.h"
+#include "strokeconfigurationcomponent.h"
+#include "strokes/pencil.h"
+#include "strokescanvas.h"
 #include "strokeseditortopbar.h"
 #include "taprecognizer.h"
 
@@ -23,7 +29,10 @@ QString WhiteboardWindow::currentWhiteboardId() const
     return RoomContext::CurrentWhiteboardId();
 }
 
-WhiteboardWindow::~WhiteboardWindow() = default;
+WhiteboardWindow::~WhiteboardWindow()
+{
+    removeCanvas();
+}
 
 void WhiteboardWindow::partsReady()
 {
@@ -148,10 +157,135 @@ QList<QQuickItem *> WhiteboardWindow::editorParts() const
     return parts;
 }
 
+void WhiteboardWindow::handleShowStrokesEditor(double scale, double xOffset, double yOffset)
+{
+    if (DocumentPagerComponent *pager = whiteboardPager())
+        pager->quickHide();
+    if (m_hideEditor) {
+        // Shown again before the hide ended: the hide's end raises nothing any more.
+        Effect *hiding = m_hideEditor;
+        m_hideEditor = nullptr;
+        hiding->stop();
+        hiding->deleteLater();
+    }
+    if (m_showEditor)
+        m_showEditor->stop();
+    QList<Effect *> fades;
+    for (QQuickItem *p : editorParts()) {
+        p->setVisible(true);
+        fades << Effect::fade(p, 1, StrokesEditorHideMs);
+    }
+    m_showEditor =
+        fades.isEmpty() ? Effect::delay(StrokesEditorHideMs, this) : Effect::parallel(fades, this);
+    m_showEditor->setObjectName(QStringLiteral("showStrokesEditorEffect"));
+    m_showEditor->playOnce();
+    initializeStrokesCanvas(scale, xOffset, yOffset);
+    setTapDetectionAttached(false);
+    setEditorShown(true);
+}
+
+void WhiteboardWindow::setEditorShown(bool shown)
+{
+    if (m_editorShown == shown)
+        return;
+    m_editorShown = shown;
+    Q_EMIT editorShownChanged();
+}
+
+void WhiteboardWindow::initializeStrokesCanvas(double scale, double xOffset, double yOffset)
+{
+    if (m_hideEditor)
+        return;
+    removeCanvas();
+    QQuickItem *content = boardPart(QStringLiteral("_data_container"));
+    if (!content)
+        return;
+    if (!(scale > 0))
+        scale = 1;
+    const QRectF covered = content->childrenRect();
+    auto *canvas = new StrokesCanvas;
+    canvas->setObjectName(StrokesCanvas::canvasId(RoomContext::CurrentWhiteboardId()));
+    canvas->setScale(scale);
+    canvas->setSize({qMax(covered.right(), content->width()) / scale,
+                     qMax(covered.bottom(), content->height()) / scale});
+    canvas->setParent(content);
+    canvas->setParentItem(content);
+    m_canvas = canvas;
+    m_canvasScale = scale;
+    m_xOffset = xOffset;
+    m_yOffset = yOffset;
+    connect(canvas, &StrokesCanvas::penDown, this, &WhiteboardWindow::penDown);
+    connect(canvas, &StrokesCanvas::penMove, this, &WhiteboardWindow::penMove);
+    connect(canvas, &StrokesCanvas::penUp, this, &WhiteboardWindow::penUp);
+}
+
+StrokesCanvas *WhiteboardWindow::strokesCanvas() const
+{
+    return m_canvas;
+}
+
+void WhiteboardWindow::removeCanvas()
+{
+    dropPencil();
+    if (StrokesCanvas *canvas = m_canvas) {
+        m_canvas = nullptr;
+        canvas->setHandlingPen(false);
+        canvas->setParentItem(nullptr);
+        delete canvas;
+    }
+}
+
+void WhiteboardWindow::dropPencil()
+{
+    m_pencil.reset();
+    if (m_canvas)
+        m_canvas->liveItem()->clear();
+}
+
+void WhiteboardWindow::penDown(QPointF at, bool *accepted)
+{
+    const int board = RoomContext::whiteboardIdToIndex(RoomContext::CurrentWhiteboardId());
+    const QList<bool> &loading = RoomContext::CurrentWhiteboardLoadingDocument();
+    if (board >= 0 && board < loading.size() && loading[board]) {
+        *accepted = false;
+        return;
+    }
+    if (auto *picker = partAs<StrokeConfigurationComponent>(QStringLiteral("strokesConfiguration")))
+        picker->close();
+    m_pencil = std::make_unique<PaintPencil>();
+    const double weight =
+        CommonUIStyles::BaseStrokeLineWeight * RoomContext::CurrentStrokeLineWidth() / 100;
+    m_canvas->liveItem()->setLivePath(
+        m_pencil->startDraw(at.x(), at.y(), RoomContext::CurrentStrokeColor(), weight));
+}
+
+void WhiteboardWindow::penMove(QPointF at)
+{
+    if (m_pencil)
+        m_pencil->moveDraw(at.x(), at.y());
+}
+
+void WhiteboardWindow::penUp()
+{
+    if (!m_pencil)
+        return;
+    std::unique_ptr<PaintPencil> pencil = std::move(m_pencil);
+    const auto stroke = pencil->endDraw(RoomContext::StrokesCounter(), m_xOffset / m_canvasScale,
+                                        m_yOffset / m_canvasScale);
+    RoomContext::setStrokesCounter(RoomContext::StrokesCounter() + 1);
+    if (m_canvas)
+        m_canvas->liveItem()->clear();
+    if (stroke)
+        dispatchEvent(NewStrokeEvent(stroke));
+}
+
 void WhiteboardWindow::hideStrokesEditor()
 {
     if (!RoomContext::ShowStrokesEditor() || m_hideEditor)
         return;
+    dropPencil();
+    if (m_showEditor)
+        m_showEditor->stop();
     QList<Effect *> fades;
     for (QQuickItem *p : editorParts())
         fades << Effect::fade(p, 0, StrokesEditorHideMs);
@@ -166,6 +300,8 @@ void WhiteboardWindow::hideStrokesEditor()
     m_hideEditor->playOnce();
     dispatchEvent(HidingStrokesEditorEvent());
     setTapDetectionAttached(true);
+    removeCanvas();
+    setEditorShown(false);
 }
 
 void WhiteboardWindow::takeDownStrokesEditor()
@@ -176,6 +312,9 @@ void WhiteboardWindow::takeDownStrokesEditor()
         running->stop();
         running->deleteLater();
     }
+    if (m_showEditor)
+        m_showEditor->stop();
+    removeCanvas();
     for (QQuickItem *p : editorParts()) {
         p->setOpacity(0);
         p->setVisible(false);
@@ -183,6 +322,7 @@ void WhiteboardWindow::takeDownStrokesEditor()
     if (DocumentPagerComponent *pager = whiteboardPager())
         pager->quickHide();
     removeCaptureImageForZoom();
+    setEditorShown(false);
     setTapDetectionAttached(true);
 }
 

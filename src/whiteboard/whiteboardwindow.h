@@ -6,12 +6,16 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
+
 namespace vz {
 
 class BoardGestureArea;
 class DocumentPagerComponent;
 class Effect;
+class PaintPencil;
 class PinchRecognizer;
+class StrokesCanvas;
 class StrokesEditorTopbar;
 class TapRecognizer;
 
@@ -27,6 +31,8 @@ class WhiteboardWindow : public BaseLayoutWindow {
     QML_ELEMENT
     Q_PROPERTY(
         bool tapDetectionAttached READ isTapDetectionAttached NOTIFY tapDetectionAttachedChanged)
+    // From the editor's show until its hide begins (the layout hides the board menu then).
+    Q_PROPERTY(bool editorShown READ isEditorShown NOTIFY editorShownChanged)
     // The board shown: CurrentWhiteboardId of RoomContext.
     Q_PROPERTY(
         QString currentWhiteboardId READ currentWhiteboardId NOTIFY currentWhiteboardIdChanged)
@@ -56,10 +62,23 @@ public:
     Q_INVOKABLE void removeCaptureImageForZoom();
     bool isShowingZoomCapture() const;
 
-    // Does nothing unless ShowStrokesEditor of RoomContext is set. Otherwise plays the stroke
-    // editor's hide effect (hideStrokesEditorEffect), raises "hidingStrokesEditorEvent" and
-    // puts tap detection back at once; when the effect ends the window raises "goBackMenu"
-    // (bubbling).
+    // Shows the stroke editor on the current board: the pager hidden at once, the editor's
+    // parts brought in (showStrokesEditorEffect), a fresh canvas, tap detection off. The scale
+    // is the board's strokes scale, the offsets the strokes layer's position in pixels inside
+    // the board's content container.
+    Q_INVOKABLE void handleShowStrokesEditor(double scale, double xOffset = 0, double yOffset = 0);
+    // A fresh drawing canvas on the current board: an earlier one is taken off its board and a
+    // stroke in progress is dropped. Ignored while the editor hides, so that no canvas is left
+    // once it is hidden.
+    Q_INVOKABLE void initializeStrokesCanvas(double scale, double xOffset = 0, double yOffset = 0);
+    StrokesCanvas *strokesCanvas() const;
+    bool isDrawing() const { return m_pencil != nullptr; }
+    bool isEditorShown() const { return m_editorShown; }
+
+    // Does nothing unless ShowStrokesEditor of RoomContext is set. Otherwise drops the stroke in
+    // progress, plays the stroke editor's hide effect (hideStrokesEditorEffect), raises
+    // "hidingStrokesEditorEvent", puts tap detection back and takes the canvas off at once;
+    // when the effect ends the window raises "goBackMenu" (bubbling).
     Q_INVOKABLE void hideStrokesEditor();
     bool isHidingStrokesEditor() const { return !m_hideEditor.isNull(); }
     // The room's clean-up: the editor's parts down at once, no animation and no event.
@@ -77,15 +96,29 @@ Q_SIGNALS:
     void boardMessagesChanged();
     void tapDetectionAttachedChanged();
     void currentWhiteboardIdChanged();
+    void editorShownChanged();
 
 protected:
     void partsReady() override;
 
 private:
     QList<QQuickItem *> editorParts() const;
+    void removeCanvas();
+    void setEditorShown(bool shown);
+    void dropPencil();
+    void penDown(QPointF at, bool *accepted);
+    void penMove(QPointF at);
+    void penUp();
 
     QHash<QString, QString> m_boardMessages;
     QPointer<Effect> m_hideEditor;
+    QPointer<Effect> m_showEditor;
+    QPointer<StrokesCanvas> m_canvas;
+    std::unique_ptr<PaintPencil> m_pencil;
+    bool m_editorShown = false;
+    double m_canvasScale = 1;
+    double m_xOffset = 0;
+    double m_yOffset = 0;
     QPointer<BoardGestureArea> m_gestures;
 };
 

@@ -14,6 +14,10 @@
 #include "support/offscreenview.h"
 #include "support/viewstyles.h"
 #include "whiteboard/documentpagercomponent.h"
+#include "whiteboard/livestrokeitem.h"
+#include "whiteboard/strokeconfigurationcomponent.h"
+#include "whiteboard/strokescanvas.h"
+#include "whiteboard/strokeseditortopbar.h"
 #include "whiteboard/whiteboarddescriptioncomponent.h"
 #include "whiteboard/whiteboardoptionscomponent.h"
 #include "whiteboard/whiteboardselectionwindow.h"
@@ -188,6 +192,52 @@ TEST_P(WhiteboardViewsTest, BrowsingWithThePagerAndTheZoomCopy)
     EXPECT_FALSE(board->isShowingZoomCapture());
     EXPECT_TRUE(board->boardPart(QStringLiteral("_scroller"))->isVisible());
     delete pageImage;
+}
+
+TEST_P(WhiteboardViewsTest, EditingWithThePickerOpen)
+{
+    auto *board = make<WhiteboardWindow>(QStringLiteral("WhiteboardWindow"));
+    ASSERT_NE(board, nullptr);
+    settle();
+    RoomContext::setCurrentWhiteboardDocumentTypes({{QStringLiteral("_whiteboard"), "pdf"}});
+    RoomContext::setShowStrokesEditor(true);
+    board->handleShowStrokesEditor(1);
+    board->strokesEditorTopbar()->updatePages(3, 12);
+    StrokesCanvas *canvas = board->strokesCanvas();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->parentItem(), board->boardPart(QStringLiteral("_data_container")));
+    canvas->penPressed({60, 200});
+    for (int i = 1; i <= 20; ++i)
+        canvas->penMoved({60.0 + i * 12, 200.0 + (i % 5) * 14});
+    EXPECT_NE(canvas->liveItem()->livePath(), nullptr);
+    auto *picker =
+        board->partAs<StrokeConfigurationComponent>(QStringLiteral("strokesConfiguration"));
+    ASSERT_NE(picker, nullptr);
+    picker->configurationButtonTapped();
+    vt.advance(600);
+    settle();
+    EXPECT_TRUE(picker->ShowOptions());
+    for (const char *part : {"strokesEditorTopbar", "strokesConfiguration", "strokesTools"}) {
+        QQuickItem *p = board->partItem(QLatin1String(part));
+        ASSERT_NE(p, nullptr) << part;
+        EXPECT_TRUE(p->isVisible()) << part;
+        EXPECT_DOUBLE_EQ(p->opacity(), 1.0) << part;
+    }
+    const QList<QQuickItem *> children = board->childItems();
+    EXPECT_LT(children.indexOf(board->partItem(QStringLiteral("whiteboardPager"))),
+              children.indexOf(board->partItem(QStringLiteral("strokesEditorTopbar"))));
+    EXPECT_LT(children.indexOf(board->partItem(QStringLiteral("strokesConfiguration"))),
+              children.indexOf(board->partItem(QStringLiteral("strokesTools"))));
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_TRUE(picker->partItem(QStringLiteral("colorOption%1").arg(i))->isVisible());
+    QQuickItem *counter = board->strokesEditorTopbar()->partItem(QStringLiteral("pagerText"));
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->property("text").toString(), "3 / 12");
+    EXPECT_FALSE(board->isTapDetectionAttached());
+
+    EXPECT_NE(canvas->liveItem()->livePath(), nullptr) << "a stroke in progress";
+    grab(QStringLiteral("editing"));
+    canvas->penReleased({300, 260});
 }
 
 TEST_P(WhiteboardViewsTest, OptionsMenuOpen)
