@@ -1,8 +1,8 @@
 #include "strokeconfigurationcomponent.h"
 
+#include "boardeffects.h"
 #include "platform/ui/effect.h"
 #include "platform/ui/effectevent.h"
-#include "pressbounce.h"
 #include "room/context/roomcontext.h"
 #include "shell/commons/commonuistyles.h"
 
@@ -84,16 +84,12 @@ void StrokeConfigurationComponent::run(bool out)
 
 Effect *StrokeConfigurationComponent::options(bool out)
 {
-    QList<Effect *> fades;
+    QList<QQuickItem *> parts;
     for (const QString &name : optionNames()) {
-        if (QQuickItem *option = partItem(name)) {
-            option->setOpacity(out ? 0 : 1);
-            fades << Effect::fade(option, out ? 1 : 0, OptionsMs);
-        }
+        if (QQuickItem *option = partItem(name))
+            parts << option;
     }
-    if (fades.isEmpty())
-        return Effect::delay(OptionsMs, this);
-    return Effect::parallel(fades, this);
+    return fadeTogether(parts, out ? 1 : 0, OptionsMs, this);
 }
 
 void StrokeConfigurationComponent::colorOptionChosen(int option)

@@ -1,8 +1,8 @@
 #include "stroketoolscomponent.h"
 
+#include "boardeffects.h"
 #include "clearstrokesevent.h"
 #include "platform/ui/effect.h"
-#include "pressbounce.h"
 
 namespace vz {
 

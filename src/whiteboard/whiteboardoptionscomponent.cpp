@@ -1,10 +1,10 @@
 #include "whiteboardoptionscomponent.h"
 
+#include "boardeffects.h"
 #include "clearwhiteboardevent.h"
 #include "platform/time/timer.h"
 #include "platform/ui/effect.h"
 #include "platform/ui/effectevent.h"
-#include "pressbounce.h"
 #include "room/context/roomcontext.h"
 #include "showdocumentslistevent.h"
 #include "showmultiplewhiteboardsevent.h"
@@ -167,16 +167,12 @@ Effect *WhiteboardOptionsComponent::bounce()
 
 Effect *WhiteboardOptionsComponent::entries(bool show)
 {
-    QList<Effect *> fades;
+    QList<QQuickItem *> parts;
     for (const QString &name : kEntries) {
-        if (QQuickItem *entry = partItem(name)) {
-            entry->setOpacity(show ? 0 : 1);
-            fades << Effect::fade(entry, show ? 1 : 0, EntriesMs);
-        }
+        if (QQuickItem *entry = partItem(name))
+            parts << entry;
     }
-    if (fades.isEmpty())
-        return Effect::delay(EntriesMs, this);
-    return Effect::parallel(fades, this);
+    return fadeTogether(parts, show ? 1 : 0, EntriesMs, this);
 }
 
 void WhiteboardOptionsComponent::play(Effect *effect, std::function<void()> atEnd)

@@ -1,5 +1,6 @@
 #include "whiteboardwindow.h"
 
+#include "boardeffects.h"
 #include "boardgesturearea.h"
 #include "documentpagercomponent.h"
 #include "hidingstrokeseditorevent.h"
@@ -170,13 +171,9 @@ void WhiteboardWindow::handleShowStrokesEditor(double scale, double xOffset, dou
     }
     if (m_showEditor)
         m_showEditor->stop();
-    QList<Effect *> fades;
-    for (QQuickItem *p : editorParts()) {
+    for (QQuickItem *p : editorParts())
         p->setVisible(true);
-        fades << Effect::fade(p, 1, StrokesEditorHideMs);
-    }
-    m_showEditor =
-        fades.isEmpty() ? Effect::delay(StrokesEditorHideMs, this) : Effect::parallel(fades, this);
+    m_showEditor = fadeTogether(editorParts(), 1, StrokesEditorHideMs, this);
     m_showEditor->setObjectName(QStringLiteral("showStrokesEditorEffect"));
     m_showEditor->playOnce();
     initializeStrokesCanvas(scale, xOffset, yOffset);
@@ -286,11 +283,7 @@ void WhiteboardWindow::hideStrokesEditor()
     dropPencil();
     if (m_showEditor)
         m_showEditor->stop();
-    QList<Effect *> fades;
-    for (QQuickItem *p : editorParts())
-        fades << Effect::fade(p, 0, StrokesEditorHideMs);
-    m_hideEditor =
-        fades.isEmpty() ? Effect::delay(StrokesEditorHideMs, this) : Effect::parallel(fades, this);
+    m_hideEditor = fadeTogether(editorParts(), 0, StrokesEditorHideMs, this);
     m_hideEditor->setObjectName(QStringLiteral("hideStrokesEditorEffect"));
     m_hideEditor->addEventListener(EffectEvent::EVENT_EFFECTEND, this, [this](Event &) {
         for (QQuickItem *p : editorParts())

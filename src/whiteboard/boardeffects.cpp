@@ -1,4 +1,4 @@
-#include "pressbounce.h"
+#include "boardeffects.h"
 
 #include "platform/ui/effect.h"
 
@@ -14,6 +14,19 @@ Effect *pressBounce(QQuickItem *button, int halfMs, QObject *owner)
     return Effect::sequence({Effect::animate(button, "scale", 0.8, halfMs),
                              Effect::animate(button, "scale", 1.0, halfMs)},
                             owner);
+}
+
+Effect *fadeTogether(const QList<QQuickItem *> &parts, qreal toOpacity, int durationMs,
+                     QObject *owner)
+{
+    QList<Effect *> fades;
+    for (QQuickItem *part : parts) {
+        part->setOpacity(1 - toOpacity);
+        fades << Effect::fade(part, toOpacity, durationMs);
+    }
+    if (fades.isEmpty())
+        return Effect::delay(durationMs, owner);
+    return Effect::parallel(fades, owner);
 }
 
 } // namespace vz
