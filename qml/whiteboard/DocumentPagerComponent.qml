@@ -23,6 +23,10 @@ T.DocumentPagerComponent {
         radius: C.CommonUIStyles.BaseContainerRadius
         color: C.CommonUIStyles.BaseDarkColor
         opacity: 0.85
+        // Takes the presses on the bar, so they reach neither the board below nor its taps.
+        MouseArea {
+            anchors.fill: parent
+        }
     }
 
     Row {

@@ -14,6 +14,8 @@ DocumentPagerComponent::DocumentPagerComponent(QQuickItem *parent) : UiItem(pare
 {
     setOpacity(0);
     setVisible(false);
+    // A swipe that begins on the pager's bar moves neither the columns nor the board.
+    addEventListener(EVENT_GESTURESWIPE, this, [](Event &e) { e.stopImmediatePropagation(); });
 }
 
 DocumentPagerComponent::~DocumentPagerComponent() = default;

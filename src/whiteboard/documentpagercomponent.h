@@ -31,6 +31,8 @@ class DocumentPagerComponent : public UiItem {
 
 public:
     static inline const QString PAGER_COUNTER_SEPARATOR = QStringLiteral(" / ");
+    // The room's swipe event, stopped here.
+    static inline const QString EVENT_GESTURESWIPE = QStringLiteral("gestureSwipe");
 
     explicit DocumentPagerComponent(QQuickItem *parent = nullptr);
     ~DocumentPagerComponent() override;

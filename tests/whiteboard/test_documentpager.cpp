@@ -125,6 +125,18 @@ TEST_F(PagerTest, SliderReleasesAskOnlyForWholePagesOfTheDocument)
     }
 }
 
+TEST_F(PagerTest, SwipesStopAtThePager)
+{
+    vz::UiItem board;
+    pager->setParentItem(&board);
+    int reachedBoard = 0;
+    board.addEventListener(DocumentPagerComponent::EVENT_GESTURESWIPE,
+                           [&](vz::Event &) { ++reachedBoard; });
+    pager->dispatchEvent(DocumentPagerComponent::EVENT_GESTURESWIPE, true);
+    EXPECT_EQ(reachedBoard, 0);
+    pager->setParentItem(nullptr);
+}
+
 TEST_F(PagerTest, QuickHideDuringTheFadeInLeavesItHidden)
 {
     pager->setWhiteboardInfo(QStringLiteral("_whiteboard_two"), 2, 3);
