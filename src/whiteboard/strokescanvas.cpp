@@ -78,9 +78,18 @@ void StrokesCanvas::mouseReleaseEvent(QMouseEvent *event)
     penReleased(event->position());
 }
 
+void StrokesCanvas::penAbandoned()
+{
+    m_touchId = -1;
+    if (!m_penDown)
+        return;
+    m_penDown = false;
+    Q_EMIT penCancelled();
+}
+
 void StrokesCanvas::mouseUngrabEvent()
 {
-    m_penDown = false;
+    penAbandoned();
 }
 
 void StrokesCanvas::touchEvent(QTouchEvent *event)
@@ -105,8 +114,7 @@ void StrokesCanvas::touchEvent(QTouchEvent *event)
 
 void StrokesCanvas::touchUngrabEvent()
 {
-    m_touchId = -1;
-    m_penDown = false;
+    penAbandoned();
 }
 
 } // namespace vz

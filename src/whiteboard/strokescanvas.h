@@ -31,12 +31,16 @@ public:
     void penPressed(QPointF at);
     void penMoved(QPointF at);
     void penReleased(QPointF at);
+    // The pointer was taken away (an ungrab): the stroke in progress is abandoned.
+    void penAbandoned();
 
 Q_SIGNALS:
     // `accepted` may be set false by a listener that ignores this pen-down (a loading board).
     void penDown(QPointF at, bool *accepted);
     void penMove(QPointF at);
     void penUp(QPointF at);
+    // The pointer was taken away mid-stroke: the stroke is abandoned.
+    void penCancelled();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

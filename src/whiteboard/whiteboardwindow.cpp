@@ -214,6 +214,7 @@ void WhiteboardWindow::initializeStrokesCanvas(double scale, double xOffset, dou
     connect(canvas, &StrokesCanvas::penDown, this, &WhiteboardWindow::penDown);
     connect(canvas, &StrokesCanvas::penMove, this, &WhiteboardWindow::penMove);
     connect(canvas, &StrokesCanvas::penUp, this, &WhiteboardWindow::penUp);
+    connect(canvas, &StrokesCanvas::penCancelled, this, &WhiteboardWindow::dropPencil);
 }
 
 StrokesCanvas *WhiteboardWindow::strokesCanvas() const

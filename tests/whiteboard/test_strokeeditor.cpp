@@ -173,6 +173,21 @@ TEST_F(EditorTest, AReleaseOutsideTheCanvasEndsAndSends)
     EXPECT_FALSE(canvas()->isPenDown());
 }
 
+TEST_F(EditorTest, APointerTakenAwayMidStrokeAbandonsIt)
+{
+    window->handleShowStrokesEditor(1);
+    QMouseEvent press(QEvent::MouseButtonPress, {10, 10}, {10, 10}, {10, 10}, Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(canvas(), &press);
+    canvas()->penMoved({40, 40});
+    canvas()->penAbandoned();
+    EXPECT_FALSE(window->isDrawing());
+    EXPECT_EQ(canvas()->liveItem()->livePath(), nullptr);
+    canvas()->penReleased({40, 40});
+    EXPECT_TRUE(sent.isEmpty());
+    EXPECT_EQ(RoomContext::StrokesCounter(), 0);
+}
+
 TEST_F(EditorTest, OffsetsAreTakenOffInBoardUnits)
 {
     // A video board whose strokes layer sits 40 px right, at scale 0.5.
