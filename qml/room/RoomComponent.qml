@@ -11,6 +11,7 @@ import Vantrelzym.Platform.I18n
 import Vantrelzym.Room.Components as T
 import Vantrelzym.Streaming.Skins as StreamingSkins
 import Vantrelzym.Whiteboard as Whiteboard
+import Vantrelzym.Whiteboard.Skins as WhiteboardSkins
 
 T.RoomComponent {
     id: room
@@ -76,44 +77,10 @@ T.RoomComponent {
                 width: room.width
                 height: parent.height
 
-                Whiteboard.WhiteboardWindow {
+                WhiteboardSkins.WhiteboardWindow {
                     id: whiteboardWindow
                     objectName: "whiteboardWindow"
                     anchors.fill: parent
-
-                    Rectangle {
-                        id: boardSheet
-                        anchors.fill: parent
-                        anchors.margins: room.padding / 2
-                        radius: C.CommonUIStyles.BaseContainerRadius
-                        color: C.CommonUIStyles.BaseLightColor
-
-                        Text {
-                            id: boardMessage
-                            anchors.centerIn: parent
-                            width: parent.width - 4 * room.padding
-                            text: Texts.global["message.emptyWhiteboard"] ?? ""
-                            color: C.CommonUIStyles.DisabledColor
-                            wrapMode: Text.WordWrap
-                            horizontalAlignment: Text.AlignHCenter
-                            font.pixelSize: Math.max(9, Math.round(C.CommonUIStyles.MediumFontSize))
-                        }
-                        Connections {
-                            target: whiteboardWindow
-                            function onBoardMessagesChanged() {
-                                boardMessage.text = whiteboardWindow.boardMessage("_whiteboard")
-                            }
-                        }
-                    }
-
-                    Whiteboard.DocumentPagerComponent {
-                        objectName: "whiteboardPager"
-                        visible: false
-                    }
-                    Whiteboard.StrokesEditorTopbar {
-                        objectName: "strokesEditorTopbar"
-                        visible: false
-                    }
                 }
             }
         }
@@ -149,9 +116,11 @@ T.RoomComponent {
         y: room.height - rowHeight
     }
 
-    Whiteboard.WhiteboardOptionsComponent {
+    WhiteboardSkins.WhiteboardOptionsComponent {
         objectName: "whiteboardOptions"
-        visible: isOpen
+        x: room.width - width - 2 * room.padding
+        y: room.columnHeight - height - 2 * room.padding
+        visible: available && whiteboardWindow.isOnFocus && !whiteboardWindow.editorShown
     }
 
     Whiteboard.DocumentListWindow {
@@ -160,10 +129,9 @@ T.RoomComponent {
         visible: false
     }
 
-    Whiteboard.WhiteboardSelectionWindow {
+    WhiteboardSkins.WhiteboardSelectionWindow {
         objectName: "whiteboardSelectionComponent"
         anchors.fill: parent
-        visible: false
     }
 
     PeopleSkins.ParticipantsListWindow {

@@ -5,6 +5,7 @@
 #include "room/context/roomcontext.h"
 #include "room/ui/mainmenuwindow.h"
 #include "room/windows/windowfocuschangeevent.h"
+#include "showstrokeseditorevent.h"
 #include "whiteboardwindow.h"
 
 namespace vz {
@@ -16,6 +17,13 @@ WhiteboardController::WhiteboardController(RoomComponent *room) : BaseController
     if (WhiteboardWindow *window = whiteboardWindow()) {
         window->addEventListener(WindowFocusChangeEvent::EVENT_WINDOWFOCUSCHANGE, this,
                                  [this](Event &e) { handlesWhiteboardWindowFocusChanges(e); });
+    }
+    if (UiItem *options = room->whiteboardOptions()) {
+        options->addEventListener(ShowStrokesEditorEvent::EVENT_SHOWSTROKESEDITOR, this,
+                                  [this](Event &e) {
+                                      e.stopImmediatePropagation();
+                                      showStrokesEditor();
+                                  });
     }
     // TODO: hear the whiteboard gateway's board-status, board-selected, document, page,
     // command and shared-video notices, and the board selection, document library and board
@@ -49,6 +57,17 @@ void WhiteboardController::clearAllWhiteboards()
         if (window)
             window->setBoardMessage(id, emptyMessage);
     }
+}
+
+void WhiteboardController::showStrokesEditor()
+{
+    const auto &user = RoomContext::CurrentUser();
+    WhiteboardWindow *window = whiteboardWindow();
+    if (!window || !user || !user->IsAllowedToWriteInWhiteboard())
+        return;
+    const BoardView &view = board(RoomContext::CurrentWhiteboardId());
+    RoomContext::setShowStrokesEditor(true);
+    window->handleShowStrokesEditor(view.scale, view.offset.x(), view.offset.y());
 }
 
 void WhiteboardController::handlesWhiteboardWindowFocusChanges(Event &)

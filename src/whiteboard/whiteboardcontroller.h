@@ -35,6 +35,10 @@ public:
     // cleared and the badge hidden.
     void handlesWhiteboardWindowFocusChanges(Event &event);
 
+    // The options menu's edit-strokes entry: for a writer, sets ShowStrokesEditor and shows
+    // the editor on the current board with that board's scale and offsets.
+    void showStrokesEditor();
+
     const BoardView &board(const QString &boardId) const;
     // Documents arrived that the user has not seen yet (set by the document notices).
     bool unviewedDocuments() const { return m_unviewedDocuments; }

@@ -26,7 +26,10 @@
 #include "streaming/streamingcontroller.h"
 #include "streaming/streammingwindow.h"
 #include "whiteboard/documentscontroller.h"
+#include "whiteboard/showstrokeseditorevent.h"
+#include "whiteboard/strokeseditortopbar.h"
 #include "whiteboard/whiteboardcontroller.h"
+#include "whiteboard/whiteboardoptionscomponent.h"
 #include "whiteboard/whiteboardwindow.h"
 
 #include "shell/commons/commonuistyles.h"
@@ -70,8 +73,11 @@ protected:
         participants = part<ParticipantsListWindow>("participantsListWindow");
         blackOut = part<QQuickItem>("mainMenuBlackOut");
         recording = part<RecordingComponent>("recordingComponent");
+        addParts();
         room->completeBare();
     }
+    // Further parts of a variant of the fixture, made before the room completes.
+    virtual void addParts() {}
 
     template <class T> T *part(const char *name, QQuickItem *parent = nullptr)
     {
@@ -272,6 +278,38 @@ TEST_F(RoomViewTest, ChatAndDocumentBadgesFollowTheWindowsFocus)
     boards->setUnviewedDocuments(true);
     board->setIsOnFocus(false);
     EXPECT_TRUE(menu->existsDocumentNotification());
+}
+
+// With the board options menu: its edit-strokes entry opens the editor for a writer.
+class RoomWithBoardMenuTest : public RoomViewTest {
+protected:
+    void addParts() override
+    {
+        options = part<WhiteboardOptionsComponent>("whiteboardOptions");
+        topbar = part<StrokesEditorTopbar>("strokesEditorTopbar", board);
+        topbar->setVisible(false);
+    }
+    WhiteboardOptionsComponent *options = nullptr;
+    StrokesEditorTopbar *topbar = nullptr;
+};
+
+TEST_F(RoomWithBoardMenuTest, TheEditStrokesEntryOpensTheEditorForAWriterOnly)
+{
+    for (const bool writer : {false, true}) {
+        RoomContext::setCurrentUser(std::make_shared<UserDTO>(QJsonObject{
+            {QStringLiteral("clientId"), QStringLiteral("c-1")},
+            {QStringLiteral("isAllowedToWriteInWhiteboard"), writer},
+        }));
+        int reachedOthers = 0;
+        const ListenerId later = options->addEventListener(
+            ShowStrokesEditorEvent::EVENT_SHOWSTROKESEDITOR, [&](Event &) { ++reachedOthers; });
+        options->dispatchEvent(ShowStrokesEditorEvent());
+        options->removeEventListener(later);
+        EXPECT_EQ(RoomContext::ShowStrokesEditor(), writer);
+        EXPECT_EQ(board->isEditorShown(), writer);
+        EXPECT_EQ(topbar->isVisible(), writer);
+        EXPECT_EQ(reachedOthers, 0) << "the board manager stops it";
+    }
 }
 
 TEST_F(RoomViewTest, CleanUpOperationsResetTheirState)

@@ -645,6 +645,11 @@ void RoomController::cleanRoom(bool keepCloseRequest)
 {
     if (WhiteboardController *boards = room->whiteboardController())
         boards->clearAllWhiteboards();
+    // The next room never starts with the stroke editor or the board menu showing.
+    if (auto *board = qobject_cast<WhiteboardWindow *>(room->whiteboardWindow()))
+        board->takeDownStrokesEditor();
+    if (auto *options = qobject_cast<WhiteboardOptionsComponent *>(room->whiteboardOptions()))
+        options->close();
     if (StreamingController *streaming = room->streamingController())
         streaming->removeAllStreams();
     if (ChatController *chat = room->chatController())

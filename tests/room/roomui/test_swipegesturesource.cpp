@@ -4,6 +4,7 @@
 #include "platform/ui/viewfactory.h"
 #include "room/controllers/swipegestureevent.h"
 #include "room/controllers/swipegesturesource.h"
+#include "whiteboard/documentpagercomponent.h"
 
 #include "shell/join/qstringprinter.h"
 
@@ -145,4 +146,11 @@ TEST_F(SwipeRoutingTest, PressAndReleaseAreToldBeforeTheSwipe)
                            [&](Event &) { order << "swipe"; });
     stroke({600, 500}, {300, 500});
     EXPECT_EQ(order, (QStringList{"press", "release", "swipe"}));
+}
+
+// The board's page pager stops the swipes that begin on it by this event's type.
+TEST(SwipeGestureEventType, IsTheOneThePagerStops)
+{
+    EXPECT_EQ(vz::DocumentPagerComponent::EVENT_GESTURESWIPE,
+              vz::SwipeGestureEvent::EVENT_GESTURESWIPE);
 }

@@ -676,10 +676,18 @@ TEST_F(UIControllerTest, BoardOptionsAndBack)
     int otherListener = 0;
     parts.options->addEventListener(QStringLiteral("showMultipleWhiteboards"),
                                     [&](Event &) { ++otherListener; });
+    // The menu's entries act for a writer, once the menu has folded.
+    RoomContext::setCurrentUser(std::make_shared<UserDTO>(QJsonObject{
+        {QStringLiteral("clientId"), QStringLiteral("c-1")},
+        {QStringLiteral("isAllowedToWriteInWhiteboard"), true},
+    }));
+    RoomContext::setAllowUseMultipleWhiteboards(true);
     parts.options->boardSelectionChosen();
+    vt.advance(1000);
     EXPECT_TRUE(RoomContext::WhiteboardSelectionVisible());
     EXPECT_EQ(otherListener, 0) << "the event is stopped";
     parts.options->documentListChosen();
+    vt.advance(1000);
     EXPECT_TRUE(RoomContext::ShowDocumentsList());
     RoomContext::setShowStrokesEditor(true);
 
