@@ -194,12 +194,10 @@ void Settings::read(QSettings &file, QStringList *problems)
     const struct {
         const char *key;
         const QString &option;
-    } entries[] = {{KEY_SERVICES_URL, kServicesUrlOption},
-                   {KEY_URL_SCHEME, kUrlSchemeOption},
-                   {KEY_CONNECT_TIMEOUT, kConnectTimeoutOption},
-                   {KEY_DEVICE_DPI, kDeviceDpiOption},
-                   {KEY_CAPTURE_SOURCE, kCaptureSourceOption},
-                   {KEY_ENCODER_PROFILE, kEncoderProfileOption}};
+    } entries[] = {
+        {KEY_SERVICES_URL, kServicesUrlOption},       {KEY_URL_SCHEME, kUrlSchemeOption},
+        {KEY_CONNECT_TIMEOUT, kConnectTimeoutOption}, {KEY_DEVICE_DPI, kDeviceDpiOption},
+        {KEY_CAPTURE_SOURCE, kCaptureSourceOption},   {KEY_ENCODER_PROFILE, kEncoderProfileOption}};
     for (const auto &entry : entries) {
         const QString key = QString::fromLatin1(entry.key);
         if (!file.contains(key))
