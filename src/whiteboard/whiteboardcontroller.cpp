@@ -46,10 +46,17 @@ const WhiteboardController::BoardView &WhiteboardController::board(const QString
 
 void WhiteboardController::clearAllWhiteboards()
 {
+    clearAllWhiteboardsExcept(QString());
+}
+
+void WhiteboardController::clearAllWhiteboardsExcept(const QString &boardId)
+{
     const QString emptyMessage =
         Texts::Instance()->textOr(textKey("message.emptyWhiteboard"), QString());
     WhiteboardWindow *window = whiteboardWindow();
     for (const QString &id : RoomContext::WhiteboardIds()) {
+        if (id == boardId)
+            continue;
         // TODO: remove the board's video player and content and reset its description in the
         // board selection and the pager, once those exist.
         RoomContext::setWhiteboardLoading(RoomContext::whiteboardIdToIndex(id), false);

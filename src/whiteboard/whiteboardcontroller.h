@@ -30,6 +30,8 @@ public:
     // Empties every board: loading flag off, strokes dropped, scale 1, offsets (0, 0), and the
     // empty-board message (text of "message.emptyWhiteboard") shown.
     void clearAllWhiteboards();
+    // The same for every board but `boardId`.
+    void clearAllWhiteboardsExcept(const QString &boardId);
     // On "windowFocusChange" of the whiteboard window: the document badge shows while the
     // window lacks the focus and documents are unviewed; otherwise the unviewed mark is
     // cleared and the badge hidden.

@@ -167,6 +167,9 @@ public:
     // Every field back to its initial value, as at the start of a run (tests).
     static void resetForTesting();
 
+    // The breakout message's title before any session: the text of "breakoutRooms.title".
+    static QString initialBreakoutRoomsTitle();
+
 Q_SIGNALS:
     VZ_ROOM_CONTEXT_FIELDS(VZ_RC_SIGNAL)
 
@@ -174,7 +177,6 @@ private:
     RoomContext();
 
     static QStringList boardIds();
-    static QString initialBreakoutRoomsTitle();
 
     VZ_ROOM_CONTEXT_FIELDS(VZ_RC_MEMBER)
 };

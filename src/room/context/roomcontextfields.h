@@ -90,15 +90,15 @@
     X(PLAIN, QString, PrivateChatClientId, _, {}, RESET, {})                                       \
     X(PLAIN, PollList, Polls, _, {}, RESET, {})                                                    \
     X(PLAIN, int, CurrentPollIndex, _, -1, RESET, -1)                                              \
-    /* Breakout rooms (all kept by the clean-up) */                                                \
-    X(PLAIN, bool, ShowBroadcastConfigAfterMessage, _, false, KEEP, _)                             \
-    X(QML, bool, BreakoutRoomsActive, breakoutRoomsActive, false, KEEP, _)                         \
-    X(QML, QStringList, MainRoomClientsDistribution, mainRoomClientsDistribution, {}, KEEP, _)     \
-    X(CPP, ClientIdLists, BreakoutRoomsClientsDistribution, _, {}, KEEP, _)                        \
-    X(QML, int, BreakoutRoomId, breakoutRoomId, -1, KEEP, _)                                       \
-    X(QML, QString, BreakoutRoomName, breakoutRoomName, {}, KEEP, _)                               \
-    X(QML, bool, LoadingBreakoutRoom, loadingBreakoutRoom, false, KEEP, _)                         \
-    X(QML, int, TotalBreakoutRooms, totalBreakoutRooms, 0, KEEP, _)                                \
-    X(QML, QString, BreakoutRoomsMessageText, breakoutRoomsMessageText, {}, KEEP, _)               \
+    /* Breakout rooms (reset by the clean-up: a session belongs to its room) */                    \
+    X(PLAIN, bool, ShowBroadcastConfigAfterMessage, _, false, RESET, false)                        \
+    X(QML, bool, BreakoutRoomsActive, breakoutRoomsActive, false, RESET, false)                    \
+    X(QML, QStringList, MainRoomClientsDistribution, mainRoomClientsDistribution, {}, RESET, {})   \
+    X(CPP, ClientIdLists, BreakoutRoomsClientsDistribution, _, {}, RESET, {})                      \
+    X(QML, int, BreakoutRoomId, breakoutRoomId, -1, RESET, -1)                                     \
+    X(QML, QString, BreakoutRoomName, breakoutRoomName, {}, RESET, {})                             \
+    X(QML, bool, LoadingBreakoutRoom, loadingBreakoutRoom, false, RESET, false)                    \
+    X(QML, int, TotalBreakoutRooms, totalBreakoutRooms, 0, RESET, 0)                               \
+    X(QML, QString, BreakoutRoomsMessageText, breakoutRoomsMessageText, {}, RESET, {})             \
     X(QML, QString, BreakoutRoomsMessageTitleText, breakoutRoomsMessageTitleText,                  \
-      initialBreakoutRoomsTitle(), KEEP, _)
+      initialBreakoutRoomsTitle(), RESET, RoomContext::initialBreakoutRoomsTitle())

@@ -7,6 +7,7 @@
 #include "gateway/entities/userdto.h"
 #include "gateway/gateways/zymgateway.h"
 #include "mainmenuactions.h"
+#include "people/breakoutroomspopupcomponent.h"
 #include "people/givefloorevent.h"
 #include "people/permissionscomponent.h"
 #include "platform/device/keepawake.h"
@@ -474,13 +475,18 @@ void UIController::openIosWarningPopup(bool actionRequired, bool helpShown)
 void UIController::setUpBreakoutMessage(PopUpComponent *popup)
 {
     detachHandlers(popup);
-    // TODO: the breakout-room content (its setMessage copies the message text); until it
-    // exists the text shows as the pop-up's message.
-    setTexts(popup, RoomContext::BreakoutRoomsMessageTitleText(),
-             RoomContext::BreakoutRoomsMessageText());
+    // Title and text are those of the moment the message is built, so one queued behind
+    // another shows the latest notice's texts.
+    setTexts(popup, RoomContext::BreakoutRoomsMessageTitleText(), QStringLiteral(""));
     setButtons(popup, text(textKey("button.confirm.ok")), QString());
     onOk(popup, [this] { breakoutAnswer(); });
-    popup->addContent(nullptr);
+    auto *content = makeContent<BreakoutRoomsPopupComponent>(
+        room, popup, QStringLiteral("BreakoutRoomsPopupComponent"),
+        QStringLiteral("Vantrelzym.People.Skins"));
+    if (const DeviceProperties *device = RoomContext::CurrentDeviceProperties())
+        content->setWidth(room->screenWidth() * device->BigPopupWidthFactor());
+    content->setMessage();
+    popup->addContent(content);
 }
 
 void UIController::breakoutAnswer()

@@ -167,16 +167,6 @@ TEST_F(RoomContextTest, TheCleanUpKeepsExactlyTheseFields)
         "CurrentDeviceProperties",
         "CurrentWhiteboardLoadingDocument",
         "DocumentVideoLoadingRetries",
-        "ShowBroadcastConfigAfterMessage",
-        "BreakoutRoomsActive",
-        "MainRoomClientsDistribution",
-        "BreakoutRoomsClientsDistribution",
-        "BreakoutRoomId",
-        "BreakoutRoomName",
-        "LoadingBreakoutRoom",
-        "TotalBreakoutRooms",
-        "BreakoutRoomsMessageText",
-        "BreakoutRoomsMessageTitleText",
     };
     std::set<std::string> kept;
     std::set<std::string> names;
@@ -186,7 +176,7 @@ TEST_F(RoomContextTest, TheCleanUpKeepsExactlyTheseFields)
             kept.insert(f.name);
     }
     EXPECT_EQ(kept, expectedKept);
-    EXPECT_EQ(expectedKept.size(), 19u);
+    EXPECT_EQ(expectedKept.size(), 9u);
 }
 
 TEST_F(RoomContextTest, InitialValuesAndTheThreeThatChangeOnTheFirstCleanUp)
@@ -337,8 +327,11 @@ TEST_F(RoomContextTest, BreakoutTitleIsLookedUpWhenTheRecordStarts)
     RoomContext::resetForTesting();
     EXPECT_EQ(asked, QStringList{"breakoutRooms.title"});
     EXPECT_EQ(RoomContext::BreakoutRoomsMessageTitleText(), "Breakout rooms");
+    RoomContext::setBreakoutRoomsMessageTitleText(QStringLiteral("Room 3"));
     RoomContext::clearRoomContext();
-    EXPECT_EQ(asked.size(), 1) << "looked up once, not on every clean-up";
+    EXPECT_EQ(RoomContext::BreakoutRoomsMessageTitleText(), "Breakout rooms")
+        << "the clean-up gives the next room the title a new record starts with";
+    EXPECT_EQ(asked, (QStringList{"breakoutRooms.title", "breakoutRooms.title"}));
 
     RoomContext::setTextLookup([](const QString &) { return std::optional<QString>(); });
     RoomContext::resetForTesting();
