@@ -21,6 +21,9 @@
 
 using namespace vz;
 using namespace vz::test;
+using vz::rtmp::test::LiveCodec;
+using vz::rtmp::test::liveCodecArgs;
+using vz::rtmp::test::liveCodecs;
 using vz::rtmp::test::NginxRtmp;
 using vz::rtmp::test::PeerProcess;
 
@@ -39,69 +42,19 @@ bool connectTo(rtmp::RtmpConnection &client, const QString &url)
     return waitFor([&] { return client.isConnected(); }, 5000);
 }
 
-// One picture and sound pair ffmpeg encodes live.
-struct PeerRow {
-    const char *name;
-    const char *host;
-    const char *picture; // the testsrc size and rate
-    int soundRate;       // of the sine; 0: no sound
-    QStringList encode;  // ffmpeg's arguments between the inputs and the output
-    QSize size;
-};
-
-std::vector<PeerRow> peerRows()
-{
-    const QStringList flv1{"-c:v", "flv", "-g", "25"};
-    return {
-        {"Flv1Nellymoser", "127.0.133.10", "size=192x144:rate=25", 11025,
-         flv1 + QStringList{"-c:a", "nellymoser", "-ar", "11025", "-ac", "1"}, QSize(192, 144)},
-        {"H264Aac",
-         "127.0.133.11",
-         "size=192x144:rate=25",
-         44100,
-         {"-c:v", "libx264", "-preset", "ultrafast", "-tune", "zerolatency", "-pix_fmt", "yuv420p",
-          "-g", "25", "-c:a", "aac", "-ar", "44100"},
-         QSize(192, 144)},
-        {"Speex16k", "127.0.133.12", "size=192x144:rate=25", 16000,
-         flv1 + QStringList{"-c:a", "libspeex", "-ar", "16000", "-ac", "1"}, QSize(192, 144)},
-        // A keyframe interval of at most the frame rate, else a late player waits long for
-        // its first picture.
-        {"ScreenVideo2",
-         "127.0.133.13",
-         "size=800x600:rate=10",
-         0,
-         {"-c:v", "flashsv2", "-g", "10"},
-         QSize(800, 600)},
-    };
-}
-
 class DecodedPeer : public ::testing::TestWithParam<int> {};
 
 } // namespace
 
 TEST_P(DecodedPeer, OurClientDecodesWhatFfmpegPublishesIntoNginx)
 {
-    const PeerRow row = peerRows().at(GetParam());
+    const LiveCodec row = liveCodecs().at(GetParam());
+    const QString host = QStringLiteral("127.0.133.%1").arg(10 + GetParam());
     NginxRtmp nginx;
-    const QString why = nginx.start(kPort, QString::fromLatin1(row.host));
+    const QString why = nginx.start(kPort, host);
     ASSERT_TRUE(why.isEmpty()) << why.toStdString();
-    const QString url = QStringLiteral("rtmp://%1:%2/live").arg(row.host).arg(kPort);
-    QStringList args{"-v",
-                     "error",
-                     "-re",
-                     "-f",
-                     "lavfi",
-                     "-i",
-                     QStringLiteral("testsrc=") + QLatin1String(row.picture)};
-    if (row.soundRate > 0)
-        args << "-f"
-             << "lavfi"
-             << "-i" << QStringLiteral("sine=frequency=440:sample_rate=%1").arg(row.soundRate);
-    else
-        args << "-an";
-    args << "-t"
-         << "20" << row.encode << "-f"
-         << "flv" << url + QStringLiteral("/") + QLatin1String(row.name);
+    const QString url = QStringLiteral("rtmp://%1:%2/live").arg(host).arg(kPort);
+    const QStringList args = liveCodecArgs(row, url + QStringLiteral("/") + row.name);
     PeerProcess ffmpeg;
     ASSERT_TRUE(ffmpeg.start(PeerProcess::find(QStringLiteral("ffmpeg")), args));
 
@@ -109,7 +62,7 @@ TEST_P(DecodedPeer, OurClientDecodesWhatFfmpegPublishesIntoNginx)
     ASSERT_TRUE(connectTo(client, url)) << nginx.errorLog().toStdString();
     // nginx answers a play of a name not published yet and sends the stream once it comes.
     StreamPlayback played(&client, QString::fromLatin1(row.name));
-    const bool sound = row.soundRate > 0;
+    const bool sound = row.soundFormat >= 0;
     ASSERT_TRUE(waitFor(
         [&] {
             played.listen();
@@ -130,9 +83,9 @@ TEST_P(DecodedPeer, OurClientDecodesWhatFfmpegPublishesIntoNginx)
     nginx.stop();
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, DecodedPeer, ::testing::Range(0, int(peerRows().size())),
+INSTANTIATE_TEST_SUITE_P(Rows, DecodedPeer, ::testing::Range(0, int(liveCodecs().size())),
                          [](const auto &info) {
-                             return std::string(peerRows().at(info.param).name);
+                             return std::string(liveCodecs().at(info.param).name);
                          });
 
 TEST(PublishedPeer, FfprobeReadsWhatThePublisherSendsIntoNginx)
