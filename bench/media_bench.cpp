@@ -12,9 +12,9 @@
 #include "platform/media/audiodecoder.h"
 #include "platform/media/audiomixer.h"
 #include "platform/media/encoderprofile.h"
-#include "platform/media/flvfile.h" // tests/: the FLV file reader of the tests
 #include "platform/media/videocapture.h"
 #include "platform/media/videodecoder.h"
+#include "support/flvfile.h" // tests/: the FLV file reader of the tests
 
 #include <QFile>
 #include <QGuiApplication>
@@ -44,7 +44,7 @@ int decode(const QString &path, int streams)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return 2;
-    const std::vector<vz::test::FlvFileTag> tags = vz::test::readFlvFile(file.readAll());
+    const std::vector<vz::test::FlvTag> tags = vz::test::readFlvFile(file.readAll());
     struct Stream {
         VideoDecoder video;
         AudioDecoder audio{AudioMixer::kRate};
@@ -55,7 +55,7 @@ int decode(const QString &path, int streams)
     const double start = cpuMs();
     long pictures = 0;
     // Interleaved, as the worker meets the streams' tags.
-    for (const vz::test::FlvFileTag &tag : tags) {
+    for (const vz::test::FlvTag &tag : tags) {
         for (auto &s : all) {
             if (tag.type == 9)
                 pictures += s->video.decode(tag.body, tag.timestamp).has_value();

@@ -58,13 +58,10 @@ inline QString makeTestFlv(const QString &path, int seconds = 3)
     return QString();
 }
 
-// The tags of an FLV file, in file order; empty when it is no FLV file.
-inline std::vector<FlvTag> readFlvTags(const QString &path)
+// The tags of an FLV file's content, in file order; empty when it is no FLV file, and
+// stopping at the first tag that does not fit.
+inline std::vector<FlvTag> readFlvFile(const QByteArray &d)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray d = f.readAll();
     const auto *p = reinterpret_cast<const uchar *>(d.constData());
     if (d.size() < 13 || !d.startsWith("FLV"))
         return {};
@@ -86,6 +83,13 @@ inline std::vector<FlvTag> readFlvTags(const QString &path)
         at += 11 + size + 4;
     }
     return tags;
+}
+
+// The tags of the FLV file at `path`; empty when it cannot be read or is no FLV file.
+inline std::vector<FlvTag> readFlvTags(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? readFlvFile(f.readAll()) : std::vector<FlvTag>{};
 }
 
 } // namespace vz::test

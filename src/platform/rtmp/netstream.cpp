@@ -174,6 +174,7 @@ void NetStream::close()
             m_connection->deleteStream(m_streamId);
     }
     m_state = State::Closed;
+    Q_EMIT closed();
 }
 
 void NetStream::sendAudio(quint32 timestampMs, const QByteArray &body)

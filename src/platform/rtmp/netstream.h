@@ -35,8 +35,8 @@ class NetConnection;
 // (which is sent), above kSendQueueHardLimit keyframes too; audio is never
 // dropped here.
 //
-// close() sends "closeStream" on the stream and then "deleteStream"; it is also
-// done by the destructor. Once the connection is closed, replaced or destroyed
+// close() sends "closeStream" on the stream and then "deleteStream" and emits
+// closed(); it is also done by the destructor. Once the connection is closed, replaced or destroyed
 // the stream delivers nothing more and sends nothing.
 //
 // "Output sound" and "output picture" are local switches of a play stream: the
@@ -97,6 +97,8 @@ Q_SIGNALS:
     void metaDataReceived(const QVariantMap &meta);
     void outputSoundChanged();
     void outputPictureChanged();
+    // close() was called on a stream that was not closed yet.
+    void closed();
 
 private:
     void streamCommand(quint32 streamId, const CommandMessage &command) override;

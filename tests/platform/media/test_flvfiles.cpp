@@ -1,10 +1,10 @@
 // Our decoders fed the tag bodies of FLV files that ffmpeg writes: the codecs another
 // client or a media server sends, read the way the stream layer hands them over.
-#include "flvfile.h"
 #include "mediatesthelpers.h"
 #include "platform/media/audiodecoder.h"
 #include "platform/media/flvtag.h"
 #include "platform/media/videodecoder.h"
+#include "support/flvfile.h"
 
 #include <QFile>
 #include <QProcess>
@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 using namespace vz::media;
-using vz::test::FlvFileTag;
+using vz::test::FlvTag;
 
 namespace {
 
@@ -30,7 +30,7 @@ protected:
     }
 
     // Runs ffmpeg with `arguments` (input options first) into an FLV file; its tags.
-    std::vector<FlvFileTag> make(const QStringList &arguments)
+    std::vector<FlvTag> make(const QStringList &arguments)
     {
         const QString path = dir.filePath(QStringLiteral("out%1.flv").arg(++count));
         QProcess ffmpeg;
@@ -59,11 +59,11 @@ protected:
         int firstCodec = -1;
         bool sawSequenceHeader = false;
     };
-    static Pictures decodePictures(const std::vector<FlvFileTag> &tags)
+    static Pictures decodePictures(const std::vector<FlvTag> &tags)
     {
         Pictures p;
         VideoDecoder decoder;
-        for (const FlvFileTag &tag : tags) {
+        for (const FlvTag &tag : tags) {
             if (tag.type != 9)
                 continue;
             const auto header = readVideoTagHeader(tag.body);
@@ -92,11 +92,11 @@ protected:
         int format = -1;
         QByteArray samples;
     };
-    static Sound decodeSound(const std::vector<FlvFileTag> &tags)
+    static Sound decodeSound(const std::vector<FlvTag> &tags)
     {
         Sound s;
         AudioDecoder decoder(kOutRate);
-        for (const FlvFileTag &tag : tags) {
+        for (const FlvTag &tag : tags) {
             if (tag.type != 8)
                 continue;
             const auto header = readAudioTagHeader(tag.body);
@@ -211,7 +211,7 @@ TEST_F(FlvFiles, DamagedTagsAreDroppedAndTheNextKeyframeRecovers)
     VideoDecoder video;
     AudioDecoder audio(kOutRate);
     // The first second damaged: tags cut short or with flipped bytes in their middle.
-    for (const FlvFileTag &tag : tags) {
+    for (const FlvTag &tag : tags) {
         if (tag.timestamp >= 1000)
             break;
         QByteArray body = tag.body;
@@ -233,7 +233,7 @@ TEST_F(FlvFiles, DamagedTagsAreDroppedAndTheNextKeyframeRecovers)
     // From the keyframe at 1 s on, intact tags decode as before.
     int pictures = 0, pictureTags = 0;
     QByteArray sound;
-    for (const FlvFileTag &tag : tags) {
+    for (const FlvTag &tag : tags) {
         if (tag.timestamp < 1000)
             continue;
         if (tag.type == 9) {

@@ -4,12 +4,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSize>
 #include <QStandardPaths>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace vz::rtmp::test {
 
@@ -131,5 +133,71 @@ private:
     quint16 m_port = 0;
     QString m_host;
 };
+
+// A codec pair ffmpeg encodes live from a test picture (and a 440 Hz sine) and publishes.
+struct LiveCodec {
+    const char *name;
+    QStringList encode; // ffmpeg's arguments between the inputs and the output
+    int videoCodec;     // the FLV codec id
+    int soundFormat;    // the FLV sound format; -1: no sound
+    bool codecHeaders;  // AVC / AAC: a sequence header comes first
+    QSize size;
+    int rate;
+};
+
+inline std::vector<LiveCodec> liveCodecs()
+{
+    const QStringList flv1{"-c:v", "flv", "-g", "25"};
+    return {
+        {"H264Aac",
+         {"-c:v", "libx264", "-preset", "ultrafast", "-tune", "zerolatency", "-pix_fmt", "yuv420p",
+          "-g", "25", "-c:a", "aac", "-ar", "44100"},
+         7,
+         10,
+         true,
+         {192, 144},
+         25},
+        {"Speex16k",
+         flv1 + QStringList{"-c:a", "libspeex", "-ar", "16000", "-ac", "1"},
+         2,
+         11,
+         false,
+         {192, 144},
+         25},
+        // A keyframe interval of at most the frame rate, else a late player
+        // waits long for its first picture.
+        {"ScreenVideo2", {"-c:v", "flashsv2", "-g", "10", "-an"}, 6, -1, false, {800, 600}, 10},
+        {"Flv1Nellymoser",
+         flv1 + QStringList{"-c:a", "nellymoser", "-ar", "11025", "-ac", "1"},
+         2,
+         6,
+         false,
+         {192, 144},
+         25},
+    };
+}
+
+// ffmpeg's arguments publishing 20 s of `codec` in real time to `url`.
+inline QStringList liveCodecArgs(const LiveCodec &codec, const QString &url)
+{
+    QStringList args{"-v",
+                     "error",
+                     "-re",
+                     "-f",
+                     "lavfi",
+                     "-i",
+                     QStringLiteral("testsrc=size=%1x%2:rate=%3")
+                         .arg(codec.size.width())
+                         .arg(codec.size.height())
+                         .arg(codec.rate)};
+    if (codec.soundFormat >= 0)
+        args << "-f"
+             << "lavfi"
+             << "-i"
+             << "sine=frequency=440:sample_rate=44100";
+    return args << "-t"
+                << "20" << codec.encode << "-f"
+                << "flv" << url;
+}
 
 } // namespace vz::rtmp::test

@@ -183,64 +183,19 @@ TEST(StreamPeer, FfprobeReadsWhatOurClientPublishesIntoNginx)
 
 namespace {
 
-// One codec pair ffmpeg encodes live and publishes into nginx.
-struct CodecRow {
-    const char *name;
-    const char *host;
-    QStringList encode; // ffmpeg's arguments between the inputs and the output
-    int videoCodec;
-    int soundFormat;   // -1: no sound
-    bool codecHeaders; // AVC / AAC: a sequence header comes first
-};
-
-std::vector<CodecRow> codecRows()
-{
-    const QStringList flv1{"-c:v", "flv", "-g", "25"};
-    return {
-        {"H264Aac",
-         "127.0.131.6",
-         {"-c:v", "libx264", "-preset", "ultrafast", "-tune", "zerolatency", "-pix_fmt", "yuv420p",
-          "-g", "25", "-c:a", "aac", "-ar", "44100"},
-         7,
-         10,
-         true},
-        {"Speex16k", "127.0.131.7", flv1 + QStringList{"-c:a", "libspeex", "-ar", "16000"}, 2, 11,
-         false},
-        // A keyframe interval of at most the frame rate, else a late player
-        // waits long for its first picture.
-        {"ScreenVideo2", "127.0.131.8", {"-c:v", "flashsv2", "-g", "10", "-an"}, 6, -1, false},
-    };
-}
-
 class CodecPeer : public ::testing::TestWithParam<int> {};
 
 } // namespace
 
 TEST_P(CodecPeer, OurClientReceivesTheTagsWithTheirCodecIds)
 {
-    const CodecRow row = codecRows().at(GetParam());
+    const LiveCodec row = liveCodecs().at(GetParam());
+    const QString host = QStringLiteral("127.0.131.%1").arg(6 + GetParam());
     NginxRtmp nginx;
-    const QString why = nginx.start(kPort, QString::fromLatin1(row.host));
+    const QString why = nginx.start(kPort, host);
     ASSERT_TRUE(why.isEmpty()) << why.toStdString();
-    const QString url = QStringLiteral("rtmp://%1:%2/live").arg(row.host).arg(kPort);
-    const QString size =
-        row.videoCodec == 6 ? QStringLiteral("800x600") : QStringLiteral("192x144");
-    const QString rate = row.videoCodec == 6 ? QStringLiteral("10") : QStringLiteral("25");
-    QStringList args{"-v",
-                     "error",
-                     "-re",
-                     "-f",
-                     "lavfi",
-                     "-i",
-                     QStringLiteral("testsrc=size=%1:rate=%2").arg(size, rate)};
-    if (row.soundFormat >= 0)
-        args << "-f"
-             << "lavfi"
-             << "-i"
-             << "sine=frequency=440:sample_rate=44100";
-    args << "-t"
-         << "20" << row.encode << "-f"
-         << "flv" << url + QStringLiteral("/codec");
+    const QString url = QStringLiteral("rtmp://%1:%2/live").arg(host).arg(kPort);
+    const QStringList args = liveCodecArgs(row, url + QStringLiteral("/codec"));
     PeerProcess ffmpeg;
     ASSERT_TRUE(ffmpeg.start(PeerProcess::find(QStringLiteral("ffmpeg")), args));
 
@@ -286,7 +241,7 @@ TEST_P(CodecPeer, OurClientReceivesTheTagsWithTheirCodecIds)
     nginx.stop();
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, CodecPeer, ::testing::Range(0, int(codecRows().size())),
+INSTANTIATE_TEST_SUITE_P(Rows, CodecPeer, ::testing::Range(0, int(liveCodecs().size())),
                          [](const auto &info) {
-                             return std::string(codecRows().at(info.param).name);
+                             return std::string(liveCodecs().at(info.param).name);
                          });

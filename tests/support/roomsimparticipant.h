@@ -1,0 +1,95 @@
+#pragma once
+
+#include "platform/rtmp/clientobject.h"
+#include "platform/rtmp/netstatusevent.h"
+#include "platform/rtmp/rtmpconnection.h"
+#include "support/roomsimfixture.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vz::test {
+
+// A participant of roomsim's first room on a plain connection (RTMP or RTMPT): enters the
+// room, answers the stream description with its broadcast id and the flags below, and
+// keeps the callbacks it got. Links vz_rtmp.
+class RoomsimParticipant : public rtmp::ClientObject {
+public:
+    RoomsimParticipant(const RoomsimFixture &roomsim, bool rtmpt, const QString &name,
+                       bool hasVideo = true, bool hasAudio = false)
+        : m_hasVideo(hasVideo), m_hasAudio(hasAudio)
+    {
+        connection.setClient(this);
+        connection.on<rtmp::NetStatusEvent>(
+            rtmp::NetStatusEvent::EVENT_NETSTATUS, [this](rtmp::NetStatusEvent &e) {
+                codes << e.code();
+                if (e.code() == rtmp::status::ConnectSuccess)
+                    connection.call(QStringLiteral("enterEventRoom"), {}, {});
+            });
+        const QMap<QString, QString> v = roomsim.launchValues();
+        const QString url = QStringLiteral("%1://%2:%3/%4")
+                                .arg(rtmpt ? "rtmpt" : "rtmp", roomsim.host())
+                                .arg(rtmpt ? roomsim.rtmptPort() : roomsim.rtmpPort())
+                                .arg(roomsim.roomPath());
+        const amf::Value map = amf::Value::ecmaArray(
+            {{QStringLiteral("userSecurityToken"), amf::Value(v.value(QStringLiteral("token")))},
+             {QStringLiteral("displayName"), amf::Value(name)}});
+        connection.connectTo(url, {map});
+    }
+    ~RoomsimParticipant() override { connection.setClient(nullptr); }
+
+    std::optional<amf::Value> invokeClientMethod(const QString &method,
+                                                 const amf::List &args) override
+    {
+        const QJsonValue arg =
+            args.empty() || !args[0].isString()
+                ? QJsonValue()
+                : QJsonDocument::fromJson("[" + args[0].toString().toUtf8() + "]").array().at(0);
+        callbacks.emplace_back(method, arg);
+        if (method == QLatin1String("setCurrentParticipant"))
+            broadcastId = arg.toObject().value(QStringLiteral("broadcastId")).toString();
+        if (method == QLatin1String("getUserStreamInfo")) {
+            amf::Value info = amf::Value::object();
+            info.set(QStringLiteral("streamId"), broadcastId);
+            info.set(QStringLiteral("hasVideo"), m_hasVideo);
+            info.set(QStringLiteral("hasAudio"), m_hasAudio);
+            return info;
+        }
+        return amf::Value();
+    }
+    std::vector<QJsonValue> callbacksNamed(const QString &method) const
+    {
+        std::vector<QJsonValue> out;
+        for (const auto &[name, arg] : callbacks)
+            if (name == method)
+                out.push_back(arg);
+        return out;
+    }
+    bool entered() const { return !callbacksNamed(QStringLiteral("getUserStreamInfo")).empty(); }
+
+    rtmp::RtmpConnection connection;
+    QStringList codes;
+    QString broadcastId;
+    std::vector<std::pair<QString, QJsonValue>> callbacks;
+
+private:
+    bool m_hasVideo;
+    bool m_hasAudio;
+};
+
+// The journal's lines, one a line, for a failure message.
+inline std::string dumpJournal(const RoomsimFixture::Entries &entries)
+{
+    QStringList out;
+    for (const QJsonObject &e : entries)
+        out << QString::fromUtf8(QJsonDocument(e).toJson(QJsonDocument::Compact));
+    return out.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace vz::test
