@@ -1,5 +1,7 @@
 #include "controlinput.h"
 
+#include "roomsim/breakoutarea.h"
+#include "roomsim/pollarea.h"
 #include "roomsim/roomserver.h"
 #include "roomsim/scriptedparticipantsarea.h"
 #include "roomsim/simroom.h"
@@ -7,7 +9,9 @@
 #include <QSocketNotifier>
 
 #include <cstdio>
+#include <functional>
 #include <unistd.h>
+#include <utility>
 
 namespace vz {
 
@@ -30,6 +34,39 @@ ControlInput::~ControlInput() = default;
 QString ControlInput::run(RoomServer &server, const QByteArray &line)
 {
     QString error;
+    // The feature areas' own lines: a poll, a breakout session and its end, in every room.
+    const QString text = QString::fromUtf8(line).simplified();
+    using Action = std::function<bool(SimRoom &, QString *)>;
+    const std::pair<QString, Action> areaLines[] = {
+        {QStringLiteral("poll"),
+         [](SimRoom &r, QString *why) {
+             auto *a = r.area<PollArea>();
+             return a && a->start(why);
+         }},
+        {QStringLiteral("breakout"),
+         [](SimRoom &r, QString *why) {
+             auto *a = r.area<BreakoutArea>();
+             return a && a->start(why);
+         }},
+        {QStringLiteral("breakout stop"),
+         [](SimRoom &r, QString *why) {
+             auto *a = r.area<BreakoutArea>();
+             return a && a->stop(why);
+         }},
+    };
+    for (const auto &[word, action] : areaLines) {
+        if (text != word)
+            continue;
+        bool done = false;
+        for (SimRoom *room : server.rooms()) {
+            QString why;
+            if (action(*room, &why))
+                done = true;
+            else if (error.isEmpty())
+                error = why;
+        }
+        return done ? QString() : (error.isEmpty() ? QStringLiteral("no room") : error);
+    }
     const auto control = ScriptedParticipantsArea::parseControl(QString::fromUtf8(line), &error);
     if (!control)
         return error;

@@ -30,8 +30,29 @@ void PollArea::entered(SimClient &client)
     }
     if (room().clients().size() < m_afterEntries)
         return;
+    start(nullptr);
+}
+
+bool PollArea::start(QString *error)
+{
+    if (m_started) {
+        if (error)
+            *error = QStringLiteral("the room's poll has started already");
+        return false;
+    }
+    if (m_poll.isEmpty()) {
+        m_poll = QJsonObject{
+            {QStringLiteral("question"), QStringLiteral("Shall we go on?")},
+            {QStringLiteral("options"),
+             QJsonArray{QJsonObject{{QStringLiteral("description"), QStringLiteral("Yes")}},
+                        QJsonObject{{QStringLiteral("description"), QStringLiteral("No")}}}},
+            {QStringLiteral("hasDuration"), true},
+            {QStringLiteral("duration"), 2}};
+        m_votes = QList<int>(2, 0);
+    }
     m_started = true;
     room().broadcast(QStringLiteral("notifyNewPoll"), {AmfJson::text(pollRecord())});
+    return true;
 }
 
 CallAnswer PollArea::vote(SimClient &caller, const Call &call)

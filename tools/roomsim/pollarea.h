@@ -25,6 +25,10 @@ public:
 
     void entered(SimClient &client) override;
 
+    // The control line "poll": the room's poll now (a short default one where the room file
+    // has none); false with `error` when the room's poll has started already.
+    bool start(QString *error);
+
 private:
     CallAnswer vote(SimClient &caller, const Call &call);
     QJsonObject pollRecord() const;
