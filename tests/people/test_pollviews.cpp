@@ -1,6 +1,7 @@
 // The skinned poll voting window offscreen on a phone and a tablet: the countdown, a picked
 // row, the error of a refused vote, and a poll's texts shown exactly as typed.
 #include "gateway/entities/polldto.h"
+#include "people/breakoutroomspopupcomponent.h"
 #include "people/polloptionitemrenderer.h"
 #include "people/pollvotingwindow.h"
 #include "platform/i18n/texts.h"
@@ -172,6 +173,30 @@ TEST_P(PollViewsTest, MarkupInAPollShowsAsTyped)
     EXPECT_GT(question->property("contentWidth").toReal(),
               10 * question->property("font").value<QFont>().pixelSize());
     grab(QStringLiteral("polls-breakout-markup"));
+}
+
+TEST_P(PollViewsTest, TheBreakoutMessageShowsItsTextAsTyped)
+{
+    const QString message =
+        QStringLiteral("Ana X: <b>x</b><img src=\"http://127.0.0.1/x.png\"> back at ten");
+    RoomContext::setBreakoutRoomsMessageText(message);
+    auto *content = factory->create<BreakoutRoomsPopupComponent>(
+        kSkins, QStringLiteral("BreakoutRoomsPopupComponent"), {}, window.contentItem());
+    ASSERT_NE(content, nullptr) << factory->errorString().toStdString();
+    content->setWidth(window.width() * profile->BigPopupWidthFactor());
+    content->setMessage();
+    RoomContext::setBreakoutRoomsMessageText(QStringLiteral("later"));
+    test::settleWindow(vt, window);
+    EXPECT_EQ(content->messageText(), message) << "copied once, when the message is built";
+    QQuickItem *label = content->partItem(QStringLiteral("messageWithCountDown"));
+    QQuickItem *row = content->partItem(QStringLiteral("messageContainer"));
+    ASSERT_TRUE(label && row);
+    EXPECT_EQ(label->property("text").toString(), message);
+    EXPECT_EQ(label->property("textFormat").toInt(), int(Qt::PlainText));
+    EXPECT_GT(content->height(), 0);
+    EXPECT_LE(sceneRect(label).right(), sceneRect(content).right() + 1);
+    grab(QStringLiteral("polls-breakout-message"));
+    delete content;
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, PollViewsTest, ::testing::ValuesIn(kViewDevices),
