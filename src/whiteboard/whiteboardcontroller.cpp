@@ -113,7 +113,7 @@ WhiteboardController::WhiteboardController(RoomComponent *room) : BaseController
     boards.addEventListener(
         NotifyVideoUnloadedEvent::EVENT_NOTIFYVIDEOUNLOADED, this,
         [this](Event &) { clearWhiteboard(RoomContext::CurrentWhiteboardId(), true); });
-    DocumentsProxy().on<NotifyDocumentPageChangedEvent>(
+    boards.on<NotifyDocumentPageChangedEvent>(
         NotifyDocumentPageChangedEvent::EVENT_NOTIFYDOCUMENTPAGECHANGED, this,
         [this](NotifyDocumentPageChangedEvent &e) {
             const QString key =

@@ -1,0 +1,489 @@
+// The board manager: boards cleared, commands applied, the whiteboard status replayed, document
+// pages placed and fitted, the server's notices, paging, board switches, clears and the stroke
+// hand-over. A bare room view on the fake connection, in virtual time; page images are
+// answered by the test.
+#include "gateway/entities/documentdto.h"
+#include "gateway/entities/userdto.h"
+#include "gateway/fakenetconnection.h"
+#include "gateway/gateways/connectionparameters.h"
+#include "gateway/gateways/documentsgateway.h"
+#include "gateway/gateways/whiteboardgateway.h"
+#include "gateway/gateways/zymgateway.h"
+#include "platform/time/virtualtime.h"
+#include "room/components/roomcomponent.h"
+#include "room/context/pagerdto.h"
+#include "room/context/roomcontext.h"
+#include "room/ui/mainmenuwindow.h"
+#include "whiteboard/documentpagercomponent.h"
+#include "whiteboard/pageimageitem.h"
+#include "whiteboard/strokelayeritem.h"
+#include "whiteboard/strokes/stroke.h"
+#include "whiteboard/strokeseditortopbar.h"
+#include "whiteboard/whiteboardcontroller.h"
+#include "whiteboard/whiteboardwindow.h"
+
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace vz;
+
+const QString One = QStringLiteral("_whiteboard");
+const QString Two = QStringLiteral("_whiteboard_two");
+const QString Three = QStringLiteral("_whiteboard_three");
+
+template <class T> T *part(QQuickItem *parent, const QString &name)
+{
+    auto *item = new T(parent);
+    item->setObjectName(name);
+    if constexpr (std::is_base_of_v<UiItem, T>)
+        item->completeBare();
+    return item;
+}
+
+// A freehand stroke as it travels: kind, segments, fill, weight, colour, then the counter, the
+// box and the name.
+QJsonArray paint(int counter, const QString &name)
+{
+    return QJsonArray{QStringLiteral("paint"),
+                      QJsonArray{QJsonArray{QStringLiteral("point"), 10, 10, 20, 20}},
+                      0,
+                      2,
+                      double(0xff0000),
+                      counter,
+                      10,
+                      10,
+                      10,
+                      10,
+                      name};
+}
+
+QJsonArray envelope(const QString &action, const QJsonValue &parameters = QJsonArray())
+{
+    return QJsonArray{QStringLiteral("whiteboard"), 0, action, parameters};
+}
+
+// Document "doc" with three listed pages (of five counted), "pic" a single image.
+QJsonArray library()
+{
+    QJsonArray pages;
+    for (int p = 1; p <= 3; ++p)
+        pages.append(QJsonObject{
+            {QStringLiteral("number"), QString::number(p)},
+            {QStringLiteral("url"),
+             QStringLiteral("http://h/p%1.png?s={session.key}&t={user.token}").arg(p)}});
+    return QJsonArray{
+        QJsonObject{{QStringLiteral("key"), QStringLiteral("doc.pdf")},
+                    {QStringLiteral("numberOfPages"), 5},
+                    {QStringLiteral("pages"), pages}},
+        QJsonObject{{QStringLiteral("key"), QStringLiteral("pic.png")},
+                    {QStringLiteral("numberOfPages"), 1},
+                    {QStringLiteral("url"), QStringLiteral("http://h/pic.png")}},
+    };
+}
+
+class BoardManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RoomContext::resetForTesting();
+        ZymGateway &zym = ZymGateway::Instance();
+        zym.close();
+        zym.setConnectionFactory(connections.factory());
+        zym.connectToServer(
+            std::make_shared<ConnectionParameters>(QStringLiteral("h"), QStringLiteral("a")), 10000,
+            QString(), true);
+        connections.last()->accept();
+        PageImageItem::setFetcher([this](PageImageItem *item, const QUrl &url) {
+            fetched.append(QString::fromLatin1(url.toEncoded()));
+            pending.append(item);
+        });
+
+        room = std::make_unique<RoomComponent>();
+        room->setSize(QSizeF(1024, 768));
+        menu = part<MainMenuWindow>(room.get(), QStringLiteral("mainMenuWindow"));
+        part<QQuickItem>(menu, QStringLiteral("titleRow"))->setHeight(60);
+        part<QQuickItem>(menu, QStringLiteral("notifications"))->setSize(QSizeF(400, 40));
+        QQuickItem *container = part<QQuickItem>(room.get(), QStringLiteral("windowsContainer"));
+        window = new WhiteboardWindow(container);
+        window->setObjectName(QStringLiteral("whiteboardWindow"));
+        for (const QString &id : RoomContext::WhiteboardIds()) {
+            QQuickItem *view = part<QQuickItem>(window, id);
+            view->setSize({400, 300});
+            QQuickItem *scroller = part<QQuickItem>(view, id + QStringLiteral("_scroller"));
+            part<QQuickItem>(scroller, id + QStringLiteral("_data_container"));
+            part<QQuickItem>(view, id + QStringLiteral("_message"));
+        }
+        topbar = part<StrokesEditorTopbar>(window, QStringLiteral("strokesEditorTopbar"));
+        pager = part<DocumentPagerComponent>(window, QStringLiteral("whiteboardPager"));
+        window->completeBare();
+        room->completeBare();
+        boards = room->whiteboardController();
+        user(true);
+        calls();
+    }
+    void TearDown() override
+    {
+        PageImageItem::setFetcher({});
+        room.reset();
+        ZymGateway::Instance().close();
+        VirtualTime::flushPosted();
+        RoomContext::resetForTesting();
+    }
+
+    static void user(bool writer)
+    {
+        RoomContext::setCurrentUser(std::make_shared<UserDTO>(QJsonObject{
+            {QStringLiteral("clientId"), QStringLiteral("me")},
+            {QStringLiteral("isAllowedToWriteInWhiteboard"), writer},
+            {QStringLiteral("sessionKey"), QStringLiteral("k&1")},
+            {QStringLiteral("securityToken"), QStringLiteral("t 2")},
+        }));
+    }
+    void documents(const QJsonArray &list = library())
+    {
+        DocumentsGateway::Instance().notifyDocumentsList(list);
+    }
+    void status(const QString &current, const QJsonArray &content)
+    {
+        WhiteboardGateway::Instance().notifyWhiteboardsStatus(
+            QJsonObject{{QStringLiteral("currentWhiteboardId"), current},
+                        {QStringLiteral("whiteboardsContent"), content}});
+    }
+    // Answers the oldest page request with an image of that size.
+    void answer(QSize size = {800, 1000})
+    {
+        ASSERT_FALSE(pending.isEmpty());
+        QPointer<PageImageItem> item = pending.takeFirst();
+        if (item) {
+            QImage image(size, QImage::Format_ARGB32);
+            image.fill(Qt::white);
+            item->finishLoading(image);
+        }
+    }
+    // Lets the badge's fades end.
+    void settle()
+    {
+        vt.advance(2000);
+        VirtualTime::flushPosted();
+    }
+    QStringList calls()
+    {
+        QStringList out;
+        const auto &all = connections.lastRecord().calls;
+        for (; seen < all.size(); ++seen) {
+            const auto &call = all[seen];
+            if (!call.method.startsWith(QLatin1String("whiteboard.")) &&
+                !call.method.startsWith(QLatin1String("document.")))
+                continue;
+            QStringList args;
+            for (const amf::Value &arg : call.args)
+                args << arg.debugString(8);
+            out << call.method + QLatin1Char('(') + args.join(QStringLiteral(", ")) +
+                       QLatin1Char(')');
+        }
+        return out;
+    }
+    QQuickItem *content(const QString &id) const
+    {
+        return window->boardPart(QStringLiteral("_data_container"), id);
+    }
+    StrokeLayerItem *layer(const QString &id) const
+    {
+        for (QQuickItem *child : content(id)->childItems())
+            if (auto *l = qobject_cast<StrokeLayerItem *>(child))
+                return l;
+        return nullptr;
+    }
+    bool messageShown(const QString &id) const
+    {
+        return window->boardPart(QStringLiteral("_message"), id)->isVisible() &&
+               !window->boardMessage(id).isEmpty();
+    }
+    int page(const QString &id) const
+    {
+        const auto p = RoomContext::CurrentWhiteboardDocumentPages().value(id);
+        return p ? p->currentPage() : 0;
+    }
+
+    VirtualTime vt{1};
+    test::FakeConnectionFactory connections;
+    std::unique_ptr<RoomComponent> room;
+    MainMenuWindow *menu = nullptr;
+    WhiteboardWindow *window = nullptr;
+    StrokesEditorTopbar *topbar = nullptr;
+    DocumentPagerComponent *pager = nullptr;
+    WhiteboardController *boards = nullptr;
+    QStringList fetched;
+    QList<QPointer<PageImageItem>> pending;
+    size_t seen = 0;
+};
+
+TEST_F(BoardManagerTest, TheStatusReplaysStrokesHiddenUntilThePageHasLoaded)
+{
+    documents();
+    QJsonArray commands;
+    for (int i = 0; i < 5; ++i)
+        commands.append(envelope(QStringLiteral("draw"), paint(i, QStringLiteral("s%1").arg(i))));
+    status(One, QJsonArray{QJsonObject{
+                    {QStringLiteral("id"), Two},
+                    {QStringLiteral("currentDocument"),
+                     QJsonObject{{QStringLiteral("key"), "doc.pdf"}, {QStringLiteral("page"), 3}}},
+                    {QStringLiteral("commands"), commands}}});
+    for (const QString &id : {One, Three})
+        EXPECT_TRUE(messageShown(id)) << id.toStdString();
+    EXPECT_FALSE(messageShown(Two));
+    EXPECT_EQ(page(Two), 3);
+    EXPECT_EQ(boards->board(Two).strokes.size(), 5);
+    ASSERT_TRUE(layer(Two));
+    EXPECT_FALSE(layer(Two)->isVisible()) << "hidden while the page loads";
+    EXPECT_TRUE(RoomContext::CurrentWhiteboardLoadingDocument().at(1));
+    ASSERT_EQ(fetched.size(), 1);
+    EXPECT_EQ(fetched.first().toStdString(), "http://h/p3.png?s=k%261&t=t%202")
+        << "placeholders encoded";
+
+    answer({800, 1000});
+    EXPECT_TRUE(layer(Two)->isVisible());
+    EXPECT_DOUBLE_EQ(boards->board(Two).scale, 0.5) << "400 px board over an 800 px page";
+    EXPECT_DOUBLE_EQ(layer(Two)->contentScale(), 0.5);
+    EXPECT_FALSE(RoomContext::CurrentWhiteboardLoadingDocument().at(1));
+    EXPECT_EQ(RoomContext::CurrentWhiteboardId(), One);
+    EXPECT_EQ(pager->property("currentPage").toInt(), 0) << "the pager follows board one";
+}
+
+TEST_F(BoardManagerTest, StatusBeforeListAndListBeforeStatusGiveTheSameBoards)
+{
+    const QJsonArray content{
+        QJsonObject{{QStringLiteral("id"), Two},
+                    {QStringLiteral("currentDocument"),
+                     QJsonObject{{QStringLiteral("key"), "doc.pdf"}, {QStringLiteral("page"), 2}}},
+                    {QStringLiteral("commands"),
+                     QJsonArray{envelope(QStringLiteral("draw"), paint(0, QStringLiteral("a")))}}}};
+    for (const bool listFirst : {true, false}) {
+        SCOPED_TRACE(listFirst);
+        RoomContext::setCurrentDocumentList({});
+        fetched.clear();
+        pending.clear();
+        if (listFirst)
+            documents();
+        status(One, content);
+        if (!listFirst) {
+            EXPECT_EQ(boards->pendingDocument(Two), "doc.pdf");
+            EXPECT_FALSE(messageShown(Two));
+            documents();
+        }
+        EXPECT_EQ(RoomContext::CurrentWhiteboardDocuments().value(Two), "doc.pdf");
+        EXPECT_EQ(page(Two), 2);
+        EXPECT_EQ(boards->board(Two).strokes.size(), 1);
+        ASSERT_EQ(fetched.size(), 1);
+        answer();
+        ASSERT_TRUE(layer(Two));
+        EXPECT_TRUE(layer(Two)->isVisible());
+        EXPECT_TRUE(boards->pendingDocument(Two).isEmpty());
+    }
+}
+
+TEST_F(BoardManagerTest, AStoredClearEmptiesItsBoardAtItsPlaceAndLeavesTheOthers)
+{
+    status(One, QJsonArray{
+                    QJsonObject{{QStringLiteral("id"), One},
+                                {QStringLiteral("commands"),
+                                 QJsonArray{envelope("draw", paint(0, QStringLiteral("one")))}}},
+                    QJsonObject{{QStringLiteral("id"), Two},
+                                {QStringLiteral("commands"),
+                                 QJsonArray{envelope("draw", paint(1, QStringLiteral("a"))),
+                                            envelope("clear"),
+                                            envelope("draw", paint(2, QStringLiteral("b")))}}},
+                    QJsonObject{{QStringLiteral("id"), QStringLiteral("_nowhere")},
+                                {QStringLiteral("commands"),
+                                 QJsonArray{envelope("draw", paint(3, QStringLiteral("x")))}}},
+                });
+    ASSERT_EQ(boards->board(Two).strokes.size(), 1);
+    EXPECT_EQ(boards->board(Two).strokes.first()->Parameters().last().toString(), "b");
+    EXPECT_EQ(boards->board(One).strokes.size(), 1) << "the current board is not touched";
+    EXPECT_FALSE(messageShown(One)) << "strokes on an empty board hide its message";
+    EXPECT_DOUBLE_EQ(boards->board(One).scale, 1);
+}
+
+TEST_F(BoardManagerTest, ServerNoticesChangeTheCurrentBoard)
+{
+    documents();
+    // A page change on a board with strokes only changes nothing.
+    WhiteboardGateway::Instance().sendVarsToWhiteboard(envelope("draw", paint(0, "s")));
+    WhiteboardGateway::Instance().notifyDocumentPageChanged(2);
+    EXPECT_EQ(boards->board(One).strokes.size(), 1);
+    EXPECT_TRUE(fetched.isEmpty());
+
+    WhiteboardGateway::Instance().notifyNewDocumentInWhiteboard(QStringLiteral("doc.pdf"), Three);
+    EXPECT_EQ(RoomContext::CurrentWhiteboardDocuments().value(One), "doc.pdf")
+        << "the notice's board id is not used";
+    EXPECT_TRUE(boards->board(One).strokes.isEmpty()) << "a load clears the strokes";
+    EXPECT_EQ(page(One), 1);
+    WhiteboardGateway::Instance().notifyDocumentPageChanged(3);
+    EXPECT_EQ(page(One), 3);
+    EXPECT_EQ(fetched.size(), 2);
+
+    // A key the library lacks empties the board, without message or badge.
+    window->setIsOnFocus(false);
+    boards->setUnviewedDocuments(false);
+    menu->hideNewDocumentAnimation();
+    settle();
+    WhiteboardGateway::Instance().notifyNewDocumentInWhiteboard(QStringLiteral("nope"), One);
+    EXPECT_TRUE(RoomContext::CurrentWhiteboardDocuments().value(One).isEmpty());
+    EXPECT_FALSE(messageShown(One));
+    EXPECT_FALSE(menu->existsDocumentNotification());
+    // ... and loads when a new-document notice brings it.
+    DocumentsGateway::Instance().notifyNewDocument(
+        QJsonObject{{QStringLiteral("key"), "nope"},
+                    {QStringLiteral("numberOfPages"), 1},
+                    {QStringLiteral("url"), "http://h/nope.png"}});
+    EXPECT_EQ(RoomContext::CurrentWhiteboardDocuments().value(One), "nope");
+    EXPECT_TRUE(menu->existsDocumentNotification()) << "placed out of focus: the badge";
+    window->setIsOnFocus(true);
+    settle();
+    EXPECT_FALSE(menu->existsDocumentNotification());
+}
+
+TEST_F(BoardManagerTest, AFailedPageEndsTheLoadingAndShowsTheEmptyMessage)
+{
+    documents();
+    boards->loadDocument(QStringLiteral("pic.png"));
+    ASSERT_EQ(pending.size(), 1);
+    EXPECT_TRUE(RoomContext::CurrentWhiteboardLoadingDocument().at(0));
+    pending.takeFirst()->finishLoading(QByteArray("not an image"));
+    EXPECT_FALSE(RoomContext::CurrentWhiteboardLoadingDocument().at(0));
+    EXPECT_TRUE(messageShown(One));
+
+    // Only http and https are fetched.
+    DocumentsGateway::Instance().notifyNewDocument(
+        QJsonObject{{QStringLiteral("key"), "local"},
+                    {QStringLiteral("numberOfPages"), 1},
+                    {QStringLiteral("url"), "file:///etc/passwd"}});
+    fetched.clear();
+    boards->loadDocument(QStringLiteral("local"));
+    EXPECT_TRUE(fetched.isEmpty());
+    EXPECT_FALSE(RoomContext::CurrentWhiteboardLoadingDocument().at(0));
+}
+
+TEST_F(BoardManagerTest, ClearingOneBoardLeavesTheCurrentBoardsPager)
+{
+    documents();
+    boards->loadDocument(QStringLiteral("doc.pdf"), 2);
+    boards->loadDocument(QStringLiteral("pic.png"), 1, Three);
+    boards->clearWhiteboard(Three, true);
+    EXPECT_EQ(pager->property("currentPage").toInt(), 2);
+    EXPECT_TRUE(messageShown(Three));
+    EXPECT_TRUE(RoomContext::CurrentWhiteboardDocuments().value(Three).isEmpty());
+
+    boards->loadDocument(QStringLiteral("pic.png"), 1, Three);
+    boards->clearAllWhiteboardsExcept(One);
+    EXPECT_EQ(RoomContext::CurrentWhiteboardDocuments().value(One), "doc.pdf");
+    EXPECT_TRUE(RoomContext::CurrentWhiteboardDocuments().value(Three).isEmpty());
+    EXPECT_TRUE(boards->isDocumentOnWhiteboards(QStringLiteral("doc.pdf")));
+    EXPECT_FALSE(boards->isDocumentOnWhiteboards(QStringLiteral("pic.png")));
+    boards->clearAllWhiteboards();
+    EXPECT_FALSE(boards->isDocumentOnWhiteboards(QStringLiteral("doc.pdf")));
+}
+
+TEST_F(BoardManagerTest, PageChangesAreCheckedBeforeTheyGoOut)
+{
+    documents();
+    boards->loadDocument(QStringLiteral("doc.pdf"));
+    calls();
+    struct Row {
+        bool writer;
+        QString board;
+        int page;
+        bool accepted;
+    } rows[] = {
+        {true, One, 3, true},   // the last listed page
+        {true, One, 4, false},  // the page after it
+        {true, Two, 2, false},  // not the current board
+        {false, One, 2, false}, // no right to write
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.page);
+        user(row.writer);
+        boards->goToPage(row.page, row.board);
+        const QStringList sent = calls();
+        if (row.accepted) {
+            EXPECT_EQ(sent,
+                      QStringList{
+                          QStringLiteral("document.updateCurrentDocumentPage(%1)").arg(row.page)});
+            EXPECT_EQ(page(One), row.page);
+        } else {
+            EXPECT_TRUE(sent.isEmpty());
+        }
+    }
+    EXPECT_EQ(page(One), 3);
+}
+
+TEST_F(BoardManagerTest, ClearsAndStrokesGoOutAndApplyHere)
+{
+    boards->clearWhiteboardByUser(One);
+    QStringList sent = calls();
+    ASSERT_EQ(sent.size(), 1) << "an empty board still sends clear";
+    EXPECT_TRUE(sent.first().contains("\"clear\"")) << sent.first().toStdString();
+
+    const auto stroke = Stroke::fromParameters(paint(7, QStringLiteral("paint7")));
+    ASSERT_TRUE(stroke);
+    EXPECT_FALSE(boards->holdsSwipes());
+    boards->handOverStroke(*stroke);
+    sent = calls();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_TRUE(sent.first().startsWith("whiteboard.sendVars")) << sent.first().toStdString();
+    EXPECT_TRUE(sent.first().contains("\"draw\"")) << sent.first().toStdString();
+    EXPECT_EQ(boards->board(One).strokes.size(), 1);
+    EXPECT_TRUE(boards->holdsSwipes()) << "one stroke: the swipe stays on the board";
+
+    boards->clearStrokesByUser();
+    sent = calls();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_TRUE(sent.first().contains("\"clearStrokes\""));
+    EXPECT_TRUE(boards->board(One).strokes.isEmpty());
+}
+
+TEST_F(BoardManagerTest, BoardSwitchesRestoreTheBoardsPageState)
+{
+    documents();
+    boards->loadDocument(QStringLiteral("doc.pdf"), 2, Two);
+    calls();
+    RoomContext::setWhiteboardSelectionVisible(true);
+    boards->changeWhiteboard(Two);
+    EXPECT_EQ(calls(), QStringList{"whiteboard.changeCurrentWhiteboard(\"_whiteboard_two\")"});
+    EXPECT_EQ(RoomContext::CurrentWhiteboardId(), Two);
+    EXPECT_FALSE(RoomContext::WhiteboardSelectionVisible());
+    EXPECT_EQ(pager->property("currentPage").toInt(), 2);
+    EXPECT_EQ(pager->property("totalPages").toInt(), 5) << "the stored count";
+
+    RoomContext::setWhiteboardSelectionVisible(true);
+    WhiteboardGateway::Instance().notifyNewWhiteboardSelected(One);
+    EXPECT_TRUE(calls().isEmpty());
+    EXPECT_EQ(RoomContext::CurrentWhiteboardId(), One);
+    EXPECT_TRUE(RoomContext::WhiteboardSelectionVisible()) << "the server's switch leaves it";
+    EXPECT_EQ(pager->property("currentPage").toInt(), 0);
+}
+
+TEST_F(BoardManagerTest, ADoubleTapFitsThePageAgain)
+{
+    documents();
+    boards->loadDocument(QStringLiteral("pic.png"));
+    answer({1600, 1200});
+    QQuickItem *area = content(One);
+    area->setScale(2.5);
+    area->setPosition({-40, -30});
+    boards->doubleTap();
+    EXPECT_DOUBLE_EQ(area->scale(), 1);
+    EXPECT_EQ(area->position(), QPointF());
+    EXPECT_DOUBLE_EQ(boards->board(One).scale, 0.25);
+
+    boards->clearWhiteboard(One);
+    boards->doubleTap(); // nothing to fit: no error
+    EXPECT_DOUBLE_EQ(boards->board(One).scale, 1);
+}
+
+} // namespace
