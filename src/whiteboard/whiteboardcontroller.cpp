@@ -3,6 +3,7 @@
 #include "changewhiteboardevent.h"
 #include "clearstrokesevent.h"
 #include "clearwhiteboardevent.h"
+#include "documentlibraryevents.h"
 #include "documentpagercomponent.h"
 #include "gateway/entities/documentdto.h"
 #include "gateway/entities/userdto.h"
@@ -170,6 +171,15 @@ WhiteboardController::WhiteboardController(RoomComponent *room) : BaseController
                                               e.stopImmediatePropagation();
                                               clearWhiteboardByUser(e.WhiteboardId());
                                           });
+    }
+    if (OverlayBaseComponent *library = room->documentsListWindow()) {
+        library->on<LoadDocumentToWhiteboardEvent>(
+            LoadDocumentToWhiteboardEvent::EVENT_LOADDOCUMENTTOWHITEBOARD, this,
+            [](LoadDocumentToWhiteboardEvent &e) {
+                e.stopImmediatePropagation();
+                RoomContext::setShowDocumentsList(false);
+                DocumentsProxy().loadDocumentToWhiteboard(e.DocumentKey());
+            });
     }
     if (OverlayBaseComponent *selection = room->whiteboardSelectionComponent()) {
         selection->on<ChangeWhiteboardEvent>(ChangeWhiteboardEvent::EVENT_CHANGEWHITEBOARDEVENT,

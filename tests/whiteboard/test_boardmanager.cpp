@@ -10,11 +10,15 @@
 #include "gateway/gateways/whiteboardgateway.h"
 #include "gateway/gateways/zymgateway.h"
 #include "platform/time/virtualtime.h"
+#include "room/components/popupcomponent.h"
 #include "room/components/roomcomponent.h"
 #include "room/context/pagerdto.h"
 #include "room/context/roomcontext.h"
+#include "room/controllers/uicontroller.h"
 #include "room/ui/mainmenuwindow.h"
+#include "whiteboard/documentlistwindow.h"
 #include "whiteboard/documentpagercomponent.h"
+#include "whiteboard/documentscontroller.h"
 #include "whiteboard/pageimageitem.h"
 #include "whiteboard/strokelayeritem.h"
 #include "whiteboard/strokes/stroke.h"
@@ -121,6 +125,7 @@ protected:
         topbar = part<StrokesEditorTopbar>(window, QStringLiteral("strokesEditorTopbar"));
         pager = part<DocumentPagerComponent>(window, QStringLiteral("whiteboardPager"));
         window->completeBare();
+        list = part<DocumentListWindow>(room.get(), QStringLiteral("documentsListWindow"));
         room->completeBare();
         boards = room->whiteboardController();
         user(true);
@@ -217,6 +222,7 @@ protected:
     WhiteboardWindow *window = nullptr;
     StrokesEditorTopbar *topbar = nullptr;
     DocumentPagerComponent *pager = nullptr;
+    DocumentListWindow *list = nullptr;
     WhiteboardController *boards = nullptr;
     QStringList fetched;
     QList<QPointer<PageImageItem>> pending;
@@ -484,6 +490,142 @@ TEST_F(BoardManagerTest, ADoubleTapFitsThePageAgain)
     boards->clearWhiteboard(One);
     boards->doubleTap(); // nothing to fit: no error
     EXPECT_DOUBLE_EQ(boards->board(One).scale, 1);
+}
+
+// The library: rows follow the notices, the refresh is bounded, deletions are confirmed or
+// refused, and a deletion's end closes only the library's own confirmation.
+class LibraryTest : public BoardManagerTest {
+protected:
+    int rowOf(const QString &key) const
+    {
+        const QVariantList rows = list->rows();
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows.at(i).toMap().value(QStringLiteral("key")).toString() == key)
+                return i;
+        return -1;
+    }
+    PopUpComponent *popup() const
+    {
+        PopUpComponent *p = room->uiController()->notificationsPopup();
+        return p && p->IsOpen() ? p : nullptr;
+    }
+    DocumentsController *controller() const { return room->documentsController(); }
+    // OK on the pop-up once it has come in.
+    void ok()
+    {
+        settle();
+        ASSERT_TRUE(popup());
+        popup()->okTapped();
+        VirtualTime::flushPosted();
+    }
+};
+
+TEST_F(LibraryTest, RowsFollowTheNoticesAndDropTheSelection)
+{
+    documents(QJsonArray());
+    EXPECT_TRUE(list->rows().isEmpty());
+    documents();
+    ASSERT_EQ(list->rows().size(), 2);
+    list->tapRow(1);
+    EXPECT_EQ(list->selectedIndex(), 1);
+    list->tapRow(1);
+    EXPECT_EQ(list->selectedIndex(), -1) << "a tap on the selected row clears it";
+    list->tapRow(0);
+    DocumentsGateway::Instance().notifyNewDocument(QJsonObject{
+        {QStringLiteral("key"), "<b>x</b>.zip"}, {QStringLiteral("title"), "<b>x</b>"}});
+    EXPECT_EQ(list->selectedIndex(), -1);
+    EXPECT_EQ(rowOf("<b>x</b>.zip"), 2) << "the new document is the last row";
+    DocumentsGateway::Instance().notifyNewDocument(QJsonObject{{QStringLiteral("key"), "pic.png"}});
+    DocumentsGateway::Instance().notifyDocumentDeleted(QStringLiteral("pic.png"));
+    EXPECT_EQ(rowOf("pic.png"), -1) << "both entries of a twice-listed key go";
+    EXPECT_EQ(list->rows().size(), 2);
+}
+
+TEST_F(LibraryTest, ARefreshSendsOnceAndEndsWithTheAnswerOrTheWait)
+{
+    list->refresh();
+    list->refresh();
+    EXPECT_EQ(calls(), QStringList{"document.updateDocumentsList()"});
+    EXPECT_TRUE(list->isRefreshing());
+    documents();
+    EXPECT_FALSE(list->isRefreshing()) << "a list notice clears the flag";
+    list->refresh();
+    EXPECT_EQ(calls(), QStringList{"document.updateDocumentsList()"});
+    vt.advance(DocumentListWindow::RefreshWaitMs);
+    EXPECT_FALSE(list->isRefreshing()) << "no answer: the wait ends it";
+    list->refresh();
+    EXPECT_EQ(calls().size(), 1);
+}
+
+TEST_F(LibraryTest, ShowOnBoardAsksTheServerAndClosesTheLibrary)
+{
+    documents();
+    RoomContext::setShowDocumentsList(true);
+    list->showOnBoard(rowOf("doc.pdf"));
+    EXPECT_EQ(calls(), QStringList{"document.loadDocumentToWhiteboard(\"doc.pdf\")"});
+    EXPECT_FALSE(RoomContext::ShowDocumentsList());
+    EXPECT_TRUE(RoomContext::CurrentWhiteboardDocuments().value(One).isEmpty())
+        << "the board waits for the server's notice";
+}
+
+TEST_F(LibraryTest, DeletionsAreRefusedOnABoardAndConfirmedElsewhere)
+{
+    documents();
+    boards->loadDocument(QStringLiteral("doc.pdf"), 1, Three);
+    calls();
+    list->deleteDocument(rowOf("doc.pdf"));
+    ASSERT_TRUE(popup());
+    EXPECT_TRUE(popup()->MessageText().contains("whiteboard")) << "refused: on board three";
+    EXPECT_TRUE(controller()->documentKeyToDelete().isEmpty());
+    ok();
+    settle();
+    EXPECT_TRUE(calls().isEmpty());
+
+    // Confirmed, then refused by the server: nothing stays waiting.
+    list->deleteDocument(rowOf("pic.png"));
+    EXPECT_EQ(controller()->documentKeyToDelete(), "pic.png");
+    ok();
+    EXPECT_EQ(calls().size(), 1);
+    DocumentsGateway::Instance().notifyDocumentDeleteFailed(QStringLiteral("pic.png"));
+    vt.advance(2000);
+    VirtualTime::flushPosted();
+    EXPECT_FALSE(popup());
+    EXPECT_TRUE(controller()->documentKeyToDelete().isEmpty());
+    EXPECT_NE(rowOf("pic.png"), -1);
+
+    // After a clear the deletion goes through and the row goes.
+    boards->clearWhiteboard(Three, true);
+    list->deleteDocument(rowOf("doc.pdf"));
+    ok();
+    DocumentsGateway::Instance().notifyDocumentDeleted(QStringLiteral("doc.pdf"));
+    vt.advance(2000);
+    VirtualTime::flushPosted();
+    EXPECT_FALSE(popup());
+    EXPECT_EQ(rowOf("doc.pdf"), -1);
+}
+
+TEST_F(LibraryTest, ADeletionNoticeLeavesAForeignPopUpOpenAndClearsTheBoards)
+{
+    documents();
+    list->deleteDocument(rowOf("pic.png"));
+    ASSERT_TRUE(popup());
+    room->uiController()->genericNotificationPopup(QStringLiteral("Other"),
+                                                   QStringLiteral("Someone else's notice"),
+                                                   QStringLiteral("OK"), [] {});
+    vt.advance(2000);
+    VirtualTime::flushPosted();
+    boards->loadDocument(QStringLiteral("doc.pdf"), 1, One);
+    boards->loadDocument(QStringLiteral("doc.pdf"), 1, Two);
+    DocumentsGateway::Instance().notifyDocumentDeleted(QStringLiteral("pic.png"));
+    DocumentsGateway::Instance().notifyDocumentDeleted(QStringLiteral("doc.pdf"));
+    vt.advance(2000);
+    VirtualTime::flushPosted();
+    ASSERT_TRUE(popup());
+    EXPECT_EQ(popup()->MessageText(), "Someone else's notice");
+    EXPECT_TRUE(controller()->documentKeyToDelete().isEmpty());
+    EXPECT_FALSE(boards->isDocumentOnWhiteboards(QStringLiteral("doc.pdf")))
+        << "both boards showing it are cleared";
+    EXPECT_TRUE(messageShown(Two));
 }
 
 } // namespace
