@@ -21,6 +21,7 @@
 #include "hidingstrokeseditorevent.h"
 #include "newstrokeevent.h"
 #include "pageimageitem.h"
+#include "pinchrecognizer.h"
 #include "platform/amf/amfvalue.h"
 #include "platform/device/memoryhint.h"
 #include "platform/i18n/texts.h"
@@ -143,6 +144,11 @@ WhiteboardController::WhiteboardController(RoomComponent *room) : BaseController
                                        if (e.NewStroke())
                                            handOverStroke(*e.NewStroke());
                                    });
+        if (PinchRecognizer *pinches = window->pinchRecognizer())
+            connect(pinches, &PinchRecognizer::pinch, this,
+                    [this](const PinchStep &step) { pinch(step); });
+        window->addEventListener(HidingStrokesEditorEvent::EVENT_HIDINGSTROKESEDITOREVENT, this,
+                                 [this](Event &) { m_pinchListening = true; });
         window->addEventListener(WhiteboardWindow::EVENT_WHITEBOARDSINGLECLICK, this,
                                  [this](Event &) { singleTap(); });
         window->addEventListener(WhiteboardWindow::EVENT_WHITEBOARDDOUBLECLICK, this,
@@ -661,6 +667,46 @@ void WhiteboardController::handOverStroke(const Stroke &stroke)
     applyCommand(DrawStrokeCommand(parameters));
 }
 
+void WhiteboardController::pinch(const PinchStep &step)
+{
+    WhiteboardWindow *window = whiteboardWindow();
+    if (!m_pinchListening || !window || RoomContext::IsMainMenuVisible())
+        return;
+    const QString current = RoomContext::CurrentWhiteboardId();
+    if (RoomContext::IsCurrentDocumentAVideo().value(current))
+        return;
+    QQuickItem *content = part(current, DataContainer);
+    if (!content || content->childItems().isEmpty() ||
+        !qobject_cast<PageImageItem *>(content->childItems().first()))
+        return;
+    QQuickItem *copy = part(current, QStringLiteral("_image_capture_container"));
+    if (step.phase == PinchStep::Phase::End) {
+        if (!m_zooming)
+            return;
+        if (copy) {
+            content->setScale(copy->scale());
+            content->setPosition(copy->position());
+        }
+        window->removeCaptureImageForZoom();
+        m_zooming = false;
+        return;
+    }
+    m_zooming = true;
+    if (!window->isShowingZoomCapture())
+        window->captureImageForZoom();
+    if (!copy)
+        return;
+    const qreal f = step.scaleX >= step.scaleY && step.scaleX != 1 ? step.scaleX : step.scaleY;
+    const qreal scale = copy->scale();
+    if (!(f > 0) || (f < 1 && scale <= 0.2) || (f > 1 && scale >= 5))
+        return;
+    // The container scales from its top-left corner: keep its centre where it shows.
+    const QPointF half(copy->width() / 2, copy->height() / 2);
+    const QPointF centre = copy->position() + half * scale;
+    copy->setScale(scale * f);
+    copy->setPosition(centre - half * scale * f);
+}
+
 void WhiteboardController::singleTap()
 {
     const QString current = RoomContext::CurrentWhiteboardId();
@@ -711,6 +757,7 @@ void WhiteboardController::showStrokesEditor()
         return;
     const BoardView &view = board(RoomContext::CurrentWhiteboardId());
     RoomContext::setShowStrokesEditor(true);
+    m_pinchListening = false;
     window->handleShowStrokesEditor(view.scale, view.offset.x(), view.offset.y());
 }
 

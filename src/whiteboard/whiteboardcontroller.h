@@ -16,6 +16,7 @@ class Event;
 class IStrokeCommand;
 class PageImageItem;
 class StrokeLayerItem;
+struct PinchStep;
 class StrokesEditorTopbar;
 class WhiteboardWindow;
 struct WhiteboardStatusDTO;
@@ -71,6 +72,10 @@ public:
     void clearWhiteboardByUser(const QString &boardId);
     void clearStrokesByUser();
     void handOverStroke(const Stroke &stroke);
+    // One step of the board area's pinch: scales the page's still copy about its visible
+    // centre, and hands the copy's transform to the board's content when the pinch ends.
+    void pinch(const PinchStep &step);
+    bool isZooming() const { return m_zooming; }
     void singleTap();
     void doubleTap();
     // Whether a swipe on the boards stays there instead of moving the room.
@@ -119,6 +124,9 @@ private:
     QHash<QString, BoardView> m_boards;
     QHash<QString, Pending> m_pending;
     bool m_unviewedDocuments = false;
+    bool m_zooming = false;
+    // Off while the stroke editor is open.
+    bool m_pinchListening = true;
 };
 
 } // namespace vz

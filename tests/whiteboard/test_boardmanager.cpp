@@ -20,6 +20,7 @@
 #include "whiteboard/documentpagercomponent.h"
 #include "whiteboard/documentscontroller.h"
 #include "whiteboard/pageimageitem.h"
+#include "whiteboard/pinchrecognizer.h"
 #include "whiteboard/strokelayeritem.h"
 #include "whiteboard/strokes/stroke.h"
 #include "whiteboard/strokeseditortopbar.h"
@@ -121,6 +122,13 @@ protected:
             QQuickItem *scroller = part<QQuickItem>(view, id + QStringLiteral("_scroller"));
             part<QQuickItem>(scroller, id + QStringLiteral("_data_container"));
             part<QQuickItem>(view, id + QStringLiteral("_message"));
+            QQuickItem *copyScroller =
+                part<QQuickItem>(view, id + QStringLiteral("_scroller_image_capture"));
+            copyScroller->setVisible(false);
+            QQuickItem *copy =
+                part<QQuickItem>(copyScroller, id + QStringLiteral("_image_capture_container"));
+            copy->setSize({400, 500});
+            part<QQuickItem>(copy, id + QStringLiteral("_image_capture"));
         }
         topbar = part<StrokesEditorTopbar>(window, QStringLiteral("strokesEditorTopbar"));
         pager = part<DocumentPagerComponent>(window, QStringLiteral("whiteboardPager"));
@@ -626,6 +634,74 @@ TEST_F(LibraryTest, ADeletionNoticeLeavesAForeignPopUpOpenAndClearsTheBoards)
     EXPECT_FALSE(boards->isDocumentOnWhiteboards(QStringLiteral("doc.pdf")))
         << "both boards showing it are cleared";
     EXPECT_TRUE(messageShown(Two));
+}
+
+TEST_F(BoardManagerTest, APinchScalesTheCopyWithinItsBoundsAndCommitsAtTheEnd)
+{
+    documents();
+    boards->loadDocument(QStringLiteral("pic.png"));
+    answer({800, 1000});
+    QQuickItem *copy = window->boardPart(QStringLiteral("_image_capture_container"), One);
+    const auto step = [this](qreal x, qreal y) {
+        boards->pinch(PinchStep{PinchStep::Phase::Update, x, y, {}});
+    };
+    const auto end = [this] { boards->pinch(PinchStep{PinchStep::Phase::End, 1, 1, {}}); };
+
+    struct Factors {
+        qreal x, y, used;
+    } factors[] = {{1.2, 1.3, 1.3}, {1, 1.1, 1.1}, {0.9, 0.8, 0.9}};
+    for (const Factors &row : factors) {
+        SCOPED_TRACE(row.used);
+        content(One)->setScale(1);
+        step(row.x, row.y);
+        EXPECT_DOUBLE_EQ(copy->scale(), row.used);
+        end();
+    }
+
+    struct Bounds {
+        qreal from, first, after, second, ends;
+    } bounds[] = {
+        {4.8, 1.25, 6, 1.1, 6}, // beyond 5 only a zoom out applies
+        {6, 0.5, 3, 2, 6},      // ... and it does
+        {0.25, 0.5, 0.125, 0.5, 0.125},
+    };
+    for (const Bounds &row : bounds) {
+        SCOPED_TRACE(row.from);
+        content(One)->setScale(row.from);
+        window->removeCaptureImageForZoom();
+        step(row.first, row.first);
+        EXPECT_TRUE(window->isShowingZoomCapture());
+        EXPECT_DOUBLE_EQ(copy->scale(), row.after);
+        step(row.second, row.second);
+        EXPECT_DOUBLE_EQ(copy->scale(), row.ends);
+        end();
+        EXPECT_FALSE(boards->isZooming());
+        EXPECT_FALSE(window->isShowingZoomCapture());
+        EXPECT_DOUBLE_EQ(content(One)->scale(), row.ends) << "committed once the fingers lift";
+    }
+
+    // Every step refused: the pinch still commits, leaving the page as it was.
+    content(One)->setScale(0.1);
+    content(One)->setPosition({5, 7});
+    step(0.5, 0.5);
+    end();
+    EXPECT_DOUBLE_EQ(content(One)->scale(), 0.1);
+    EXPECT_EQ(content(One)->position(), QPointF(5, 7));
+    EXPECT_DOUBLE_EQ(boards->board(One).scale, 0.5) << "the strokes scale does not change";
+
+    // The centre of the copy stays in place.
+    content(One)->setScale(1);
+    content(One)->setPosition({});
+    step(2, 2);
+    EXPECT_EQ(copy->position(), QPointF(-200, -250));
+    end();
+
+    // While the editor is open the pinch is not heard.
+    boards->showStrokesEditor();
+    content(One)->setScale(1);
+    step(2, 2);
+    end();
+    EXPECT_DOUBLE_EQ(content(One)->scale(), 1);
 }
 
 } // namespace
