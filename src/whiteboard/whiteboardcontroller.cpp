@@ -82,6 +82,18 @@ amf::Value toAmf(const QJsonValue &value)
     }
 }
 
+// A copy of a board map without, or with, one board's entry.
+template <class Map> Map without(Map map, const QString &boardId)
+{
+    map.remove(boardId);
+    return map;
+}
+template <class Map, class V> Map with(Map map, const QString &boardId, const V &value)
+{
+    map.insert(boardId, value);
+    return map;
+}
+
 bool mayWrite()
 {
     const auto &user = RoomContext::CurrentUser();
@@ -311,21 +323,16 @@ void WhiteboardController::clearWhiteboard(const QString &boardId, bool showMess
 {
     if (!m_boards.contains(boardId))
         return;
-    auto documents = RoomContext::CurrentWhiteboardDocuments();
-    documents.remove(boardId);
-    RoomContext::setCurrentWhiteboardDocuments(documents);
-    auto types = RoomContext::CurrentWhiteboardDocumentTypes();
-    types.remove(boardId);
-    RoomContext::setCurrentWhiteboardDocumentTypes(types);
-    auto pages = RoomContext::CurrentWhiteboardDocumentPages();
-    pages.remove(boardId);
-    RoomContext::setCurrentWhiteboardDocumentPages(pages);
-    auto videos = RoomContext::CurrentWhiteboardVideos();
-    videos.remove(boardId);
-    RoomContext::setCurrentWhiteboardVideos(videos);
-    auto isVideo = RoomContext::IsCurrentDocumentAVideo();
-    isVideo.insert(boardId, false);
-    RoomContext::setIsCurrentDocumentAVideo(isVideo);
+    RoomContext::setCurrentWhiteboardDocuments(
+        without(RoomContext::CurrentWhiteboardDocuments(), boardId));
+    RoomContext::setCurrentWhiteboardDocumentTypes(
+        without(RoomContext::CurrentWhiteboardDocumentTypes(), boardId));
+    RoomContext::setCurrentWhiteboardDocumentPages(
+        without(RoomContext::CurrentWhiteboardDocumentPages(), boardId));
+    RoomContext::setCurrentWhiteboardVideos(
+        without(RoomContext::CurrentWhiteboardVideos(), boardId));
+    RoomContext::setIsCurrentDocumentAVideo(
+        with(RoomContext::IsCurrentDocumentAVideo(), boardId, false));
 
     if (auto *selection =
             qobject_cast<WhiteboardSelectionWindow *>(room->whiteboardSelectionComponent()))
@@ -410,15 +417,13 @@ void WhiteboardController::loadDocument(const QString &key, int page, const QStr
     if (!address.isEmpty()) {
         const int count =
             paged ? (document->NumberOfPages >= 0 ? int(document->NumberOfPages) : 0) : 1;
-        auto documents = RoomContext::CurrentWhiteboardDocuments();
-        documents.insert(id, key);
-        RoomContext::setCurrentWhiteboardDocuments(documents);
-        auto types = RoomContext::CurrentWhiteboardDocumentTypes();
-        types.insert(id, document->DocumentType);
-        RoomContext::setCurrentWhiteboardDocumentTypes(types);
-        auto pages = RoomContext::CurrentWhiteboardDocumentPages();
-        pages.insert(id, std::make_shared<PagerDTO>(page, count));
-        RoomContext::setCurrentWhiteboardDocumentPages(pages);
+        RoomContext::setCurrentWhiteboardDocuments(
+            with(RoomContext::CurrentWhiteboardDocuments(), id, key));
+        RoomContext::setCurrentWhiteboardDocumentTypes(
+            with(RoomContext::CurrentWhiteboardDocumentTypes(), id, document->DocumentType));
+        RoomContext::setCurrentWhiteboardDocumentPages(
+            with(RoomContext::CurrentWhiteboardDocumentPages(), id,
+                 std::make_shared<PagerDTO>(page, count)));
         if (auto *selection =
                 qobject_cast<WhiteboardSelectionWindow *>(room->whiteboardSelectionComponent()))
             selection->changeWhiteboardDescription(id);

@@ -2,6 +2,7 @@
 // pages placed and fitted, the server's notices, paging, board switches, clears and the stroke
 // hand-over. A bare room view on the fake connection, in virtual time; page images are
 // answered by the test.
+#include "boardparts.h"
 #include "gateway/entities/documentdto.h"
 #include "gateway/entities/userdto.h"
 #include "gateway/fakenetconnection.h"
@@ -36,36 +37,11 @@
 namespace {
 
 using namespace vz;
+using namespace vz::test;
 
 const QString One = QStringLiteral("_whiteboard");
 const QString Two = QStringLiteral("_whiteboard_two");
 const QString Three = QStringLiteral("_whiteboard_three");
-
-template <class T> T *part(QQuickItem *parent, const QString &name)
-{
-    auto *item = new T(parent);
-    item->setObjectName(name);
-    if constexpr (std::is_base_of_v<UiItem, T>)
-        item->completeBare();
-    return item;
-}
-
-// A freehand stroke as it travels: kind, segments, fill, weight, colour, then the counter, the
-// box and the name.
-QJsonArray paint(int counter, const QString &name)
-{
-    return QJsonArray{QStringLiteral("paint"),
-                      QJsonArray{QJsonArray{QStringLiteral("point"), 10, 10, 20, 20}},
-                      0,
-                      2,
-                      double(0xff0000),
-                      counter,
-                      10,
-                      10,
-                      10,
-                      10,
-                      name};
-}
 
 QJsonArray envelope(const QString &action, const QJsonValue &parameters = QJsonArray())
 {
@@ -110,30 +86,18 @@ protected:
 
         room = std::make_unique<RoomComponent>();
         room->setSize(QSizeF(1024, 768));
-        menu = part<MainMenuWindow>(room.get(), QStringLiteral("mainMenuWindow"));
-        part<QQuickItem>(menu, QStringLiteral("titleRow"))->setHeight(60);
-        part<QQuickItem>(menu, QStringLiteral("notifications"))->setSize(QSizeF(400, 40));
-        QQuickItem *container = part<QQuickItem>(room.get(), QStringLiteral("windowsContainer"));
+        menu = boardPart<MainMenuWindow>(room.get(), QStringLiteral("mainMenuWindow"));
+        boardPart<QQuickItem>(menu, QStringLiteral("titleRow"))->setHeight(60);
+        boardPart<QQuickItem>(menu, QStringLiteral("notifications"))->setSize(QSizeF(400, 40));
+        QQuickItem *container =
+            boardPart<QQuickItem>(room.get(), QStringLiteral("windowsContainer"));
         window = new WhiteboardWindow(container);
         window->setObjectName(QStringLiteral("whiteboardWindow"));
-        for (const QString &id : RoomContext::WhiteboardIds()) {
-            QQuickItem *view = part<QQuickItem>(window, id);
-            view->setSize({400, 300});
-            QQuickItem *scroller = part<QQuickItem>(view, id + QStringLiteral("_scroller"));
-            part<QQuickItem>(scroller, id + QStringLiteral("_data_container"));
-            part<QQuickItem>(view, id + QStringLiteral("_message"));
-            QQuickItem *copyScroller =
-                part<QQuickItem>(view, id + QStringLiteral("_scroller_image_capture"));
-            copyScroller->setVisible(false);
-            QQuickItem *copy =
-                part<QQuickItem>(copyScroller, id + QStringLiteral("_image_capture_container"));
-            copy->setSize({400, 500});
-            part<QQuickItem>(copy, id + QStringLiteral("_image_capture"));
-        }
-        topbar = part<StrokesEditorTopbar>(window, QStringLiteral("strokesEditorTopbar"));
-        pager = part<DocumentPagerComponent>(window, QStringLiteral("whiteboardPager"));
+        addBoardParts(window);
+        topbar = boardPart<StrokesEditorTopbar>(window, QStringLiteral("strokesEditorTopbar"));
+        pager = boardPart<DocumentPagerComponent>(window, QStringLiteral("whiteboardPager"));
         window->completeBare();
-        list = part<DocumentListWindow>(room.get(), QStringLiteral("documentsListWindow"));
+        list = boardPart<DocumentListWindow>(room.get(), QStringLiteral("documentsListWindow"));
         room->completeBare();
         boards = room->whiteboardController();
         user(true);
@@ -242,7 +206,8 @@ TEST_F(BoardManagerTest, TheStatusReplaysStrokesHiddenUntilThePageHasLoaded)
     documents();
     QJsonArray commands;
     for (int i = 0; i < 5; ++i)
-        commands.append(envelope(QStringLiteral("draw"), paint(i, QStringLiteral("s%1").arg(i))));
+        commands.append(
+            envelope(QStringLiteral("draw"), paintParameters(i, QStringLiteral("s%1").arg(i))));
     status(One, QJsonArray{QJsonObject{
                     {QStringLiteral("id"), Two},
                     {QStringLiteral("currentDocument"),
@@ -271,12 +236,12 @@ TEST_F(BoardManagerTest, TheStatusReplaysStrokesHiddenUntilThePageHasLoaded)
 
 TEST_F(BoardManagerTest, StatusBeforeListAndListBeforeStatusGiveTheSameBoards)
 {
-    const QJsonArray content{
-        QJsonObject{{QStringLiteral("id"), Two},
-                    {QStringLiteral("currentDocument"),
-                     QJsonObject{{QStringLiteral("key"), "doc.pdf"}, {QStringLiteral("page"), 2}}},
-                    {QStringLiteral("commands"),
-                     QJsonArray{envelope(QStringLiteral("draw"), paint(0, QStringLiteral("a")))}}}};
+    const QJsonArray content{QJsonObject{
+        {QStringLiteral("id"), Two},
+        {QStringLiteral("currentDocument"),
+         QJsonObject{{QStringLiteral("key"), "doc.pdf"}, {QStringLiteral("page"), 2}}},
+        {QStringLiteral("commands"),
+         QJsonArray{envelope(QStringLiteral("draw"), paintParameters(0, QStringLiteral("a")))}}}};
     for (const bool listFirst : {true, false}) {
         SCOPED_TRACE(listFirst);
         RoomContext::setCurrentDocumentList({});
@@ -303,19 +268,21 @@ TEST_F(BoardManagerTest, StatusBeforeListAndListBeforeStatusGiveTheSameBoards)
 
 TEST_F(BoardManagerTest, AStoredClearEmptiesItsBoardAtItsPlaceAndLeavesTheOthers)
 {
-    status(One, QJsonArray{
-                    QJsonObject{{QStringLiteral("id"), One},
-                                {QStringLiteral("commands"),
-                                 QJsonArray{envelope("draw", paint(0, QStringLiteral("one")))}}},
-                    QJsonObject{{QStringLiteral("id"), Two},
-                                {QStringLiteral("commands"),
-                                 QJsonArray{envelope("draw", paint(1, QStringLiteral("a"))),
-                                            envelope("clear"),
-                                            envelope("draw", paint(2, QStringLiteral("b")))}}},
-                    QJsonObject{{QStringLiteral("id"), QStringLiteral("_nowhere")},
-                                {QStringLiteral("commands"),
-                                 QJsonArray{envelope("draw", paint(3, QStringLiteral("x")))}}},
-                });
+    status(
+        One,
+        QJsonArray{
+            QJsonObject{{QStringLiteral("id"), One},
+                        {QStringLiteral("commands"),
+                         QJsonArray{envelope("draw", paintParameters(0, QStringLiteral("one")))}}},
+            QJsonObject{{QStringLiteral("id"), Two},
+                        {QStringLiteral("commands"),
+                         QJsonArray{envelope("draw", paintParameters(1, QStringLiteral("a"))),
+                                    envelope("clear"),
+                                    envelope("draw", paintParameters(2, QStringLiteral("b")))}}},
+            QJsonObject{{QStringLiteral("id"), QStringLiteral("_nowhere")},
+                        {QStringLiteral("commands"),
+                         QJsonArray{envelope("draw", paintParameters(3, QStringLiteral("x")))}}},
+        });
     ASSERT_EQ(boards->board(Two).strokes.size(), 1);
     EXPECT_EQ(boards->board(Two).strokes.first()->Parameters().last().toString(), "b");
     EXPECT_EQ(boards->board(One).strokes.size(), 1) << "the current board is not touched";
@@ -327,7 +294,7 @@ TEST_F(BoardManagerTest, ServerNoticesChangeTheCurrentBoard)
 {
     documents();
     // A page change on a board with strokes only changes nothing.
-    WhiteboardGateway::Instance().sendVarsToWhiteboard(envelope("draw", paint(0, "s")));
+    WhiteboardGateway::Instance().sendVarsToWhiteboard(envelope("draw", paintParameters(0, "s")));
     WhiteboardGateway::Instance().notifyDocumentPageChanged(2);
     EXPECT_EQ(boards->board(One).strokes.size(), 1);
     EXPECT_TRUE(fetched.isEmpty());
@@ -443,7 +410,7 @@ TEST_F(BoardManagerTest, ClearsAndStrokesGoOutAndApplyHere)
     ASSERT_EQ(sent.size(), 1) << "an empty board still sends clear";
     EXPECT_TRUE(sent.first().contains("\"clear\"")) << sent.first().toStdString();
 
-    const auto stroke = Stroke::fromParameters(paint(7, QStringLiteral("paint7")));
+    const auto stroke = Stroke::fromParameters(paintParameters(7, QStringLiteral("paint7")));
     ASSERT_TRUE(stroke);
     EXPECT_FALSE(boards->holdsSwipes());
     boards->handOverStroke(*stroke);

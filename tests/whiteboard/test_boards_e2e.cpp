@@ -2,6 +2,7 @@
 // view (a student allowed to write) and a teacher on a gateway of its own, in one room. The
 // page addresses lead nowhere, so pages fail to load: the boards' records, pages and strokes are
 // what is checked.
+#include "boardparts.h"
 #include "chat/chatwindow.h"
 #include "gateway/gateways/documentsgateway.h"
 #include "gateway/gateways/whiteboardgateway.h"
@@ -47,60 +48,30 @@ public:
     void release() override {}
 };
 
-template <class T> T *part(QQuickItem *parent, const QString &name)
-{
-    auto *item = new T(parent);
-    item->setObjectName(name);
-    if constexpr (std::is_base_of_v<UiItem, T>)
-        item->completeBare();
-    return item;
-}
-
 std::unique_ptr<RoomComponent> makeBoardsRoom(WhiteboardWindow *&board)
 {
     auto room = std::make_unique<RoomComponent>();
     room->setSize(QSizeF(1024, 768));
-    auto *menu = part<MainMenuWindow>(room.get(), QStringLiteral("mainMenuWindow"));
-    part<QQuickItem>(menu, QStringLiteral("titleRow"))->setHeight(60);
-    part<QQuickItem>(menu, QStringLiteral("notifications"))->setSize(QSizeF(400, 40));
-    QQuickItem *container = part<QQuickItem>(room.get(), QStringLiteral("windowsContainer"));
-    part<ChatWindow>(container, QStringLiteral("chatWindow"));
-    part<StreammingWindow>(container, QStringLiteral("videoWindow"));
+    auto *menu = boardPart<MainMenuWindow>(room.get(), QStringLiteral("mainMenuWindow"));
+    boardPart<QQuickItem>(menu, QStringLiteral("titleRow"))->setHeight(60);
+    boardPart<QQuickItem>(menu, QStringLiteral("notifications"))->setSize(QSizeF(400, 40));
+    QQuickItem *container = boardPart<QQuickItem>(room.get(), QStringLiteral("windowsContainer"));
+    boardPart<ChatWindow>(container, QStringLiteral("chatWindow"));
+    boardPart<StreammingWindow>(container, QStringLiteral("videoWindow"));
     board = new WhiteboardWindow(container);
     board->setObjectName(QStringLiteral("whiteboardWindow"));
-    for (const QString &id : RoomContext::WhiteboardIds()) {
-        QQuickItem *view = part<QQuickItem>(board, id);
-        view->setSize({400, 300});
-        QQuickItem *scroller = part<QQuickItem>(view, id + QStringLiteral("_scroller"));
-        part<QQuickItem>(scroller, id + QStringLiteral("_data_container"));
-        part<QQuickItem>(view, id + QStringLiteral("_message"));
-    }
+    addBoardParts(board);
     board->completeBare();
-    part<EdgeStrip>(room.get(), QStringLiteral("swapHandlerRightView"));
-    part<EdgeStrip>(room.get(), QStringLiteral("swapHandlerLeftView"));
-    part<ParticipantsListWindow>(room.get(), QStringLiteral("participantsListWindow"));
-    part<PermissionsOptionsComponent>(room.get(), QStringLiteral("permissionSettings"));
-    part<PollVotingWindow>(room.get(), QStringLiteral("pollVotingWindow"));
-    part<QQuickItem>(room.get(), QStringLiteral("mainMenuBlackOut"));
-    part<RecordingComponent>(room.get(), QStringLiteral("recordingComponent"));
-    part<DocumentListWindow>(room.get(), QStringLiteral("documentsListWindow"));
+    boardPart<EdgeStrip>(room.get(), QStringLiteral("swapHandlerRightView"));
+    boardPart<EdgeStrip>(room.get(), QStringLiteral("swapHandlerLeftView"));
+    boardPart<ParticipantsListWindow>(room.get(), QStringLiteral("participantsListWindow"));
+    boardPart<PermissionsOptionsComponent>(room.get(), QStringLiteral("permissionSettings"));
+    boardPart<PollVotingWindow>(room.get(), QStringLiteral("pollVotingWindow"));
+    boardPart<QQuickItem>(room.get(), QStringLiteral("mainMenuBlackOut"));
+    boardPart<RecordingComponent>(room.get(), QStringLiteral("recordingComponent"));
+    boardPart<DocumentListWindow>(room.get(), QStringLiteral("documentsListWindow"));
     room->completeBare();
     return room;
-}
-
-QJsonArray paint(int counter, const QString &name)
-{
-    return QJsonArray{QStringLiteral("paint"),
-                      QJsonArray{QJsonArray{QStringLiteral("point"), 10, 10, 20, 20}},
-                      0,
-                      2,
-                      double(0xff0000),
-                      counter,
-                      10,
-                      10,
-                      10,
-                      10,
-                      name};
 }
 
 QJsonObject boardsRoom()
@@ -118,7 +89,7 @@ QJsonObject boardsRoom()
     QJsonArray commands;
     for (int i = 0; i < 5; ++i)
         commands.append(QJsonArray{QStringLiteral("whiteboard"), 0, QStringLiteral("draw"),
-                                   paint(i, QStringLiteral("paint%1").arg(i))});
+                                   paintParameters(i, QStringLiteral("paint%1").arg(i))});
     const QJsonArray boards{
         QJsonObject{{QStringLiteral("id"), Two},
                     {QStringLiteral("currentDocument"),
@@ -218,7 +189,7 @@ TEST_F(BoardsEndToEnd, ReplayOnEntryLiveStrokesPagingAndBoardSwitch)
 
     // The student's own stroke reaches the teacher's board record in the journal.
     RoomContext::CurrentUser()->setIsAllowedToWriteInWhiteboard(true);
-    const auto own = Stroke::fromParameters(paint(20, QStringLiteral("paint20")));
+    const auto own = Stroke::fromParameters(paintParameters(20, QStringLiteral("paint20")));
     ASSERT_TRUE(own);
     boards->handOverStroke(*own);
     EXPECT_EQ(boards->board(Two).strokes.size(), 1);
