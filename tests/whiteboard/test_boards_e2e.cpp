@@ -4,6 +4,8 @@
 // what is checked.
 #include "boardparts.h"
 #include "chat/chatwindow.h"
+#include "gateway/entities/whiteboardstatusdto.h"
+#include "gateway/events/notifywhiteboardstatusevent.h"
 #include "gateway/gateways/documentsgateway.h"
 #include "gateway/gateways/whiteboardgateway.h"
 #include "gateway/gateways/zymgateway.h"
@@ -201,4 +203,21 @@ TEST_F(BoardsEndToEnd, ReplayOnEntryLiveStrokesPagingAndBoardSwitch)
             return false;
         },
         5000));
+
+    // A late joiner's status: board two at page 2 with only the stroke drawn since the turn.
+    Teacher late;
+    QList<WhiteboardStatusDTO> status;
+    late.boards.on<NotifyWhiteboardStatusEvent>(
+        NotifyWhiteboardStatusEvent::EVENT_NOTIFYWHITEBOARDSTATUS,
+        [&status](NotifyWhiteboardStatusEvent &e) { status = e.WhiteboardsContent(); });
+    late.client.connect(roomsim, 0, QStringLiteral("Late Comer"));
+    ASSERT_TRUE(late.client.waitFor(GatewayEvent::EVENT_ROOMENTERED)) << late.client.trace();
+    ASSERT_TRUE(RoomsimFixture::waitFor([&] { return !status.isEmpty(); }, 5000));
+    for (const WhiteboardStatusDTO &b : status) {
+        if (b.Id != Two)
+            continue;
+        EXPECT_EQ(b.CurrentDocument.toObject().value(QStringLiteral("page")).toInt(), 2);
+        ASSERT_TRUE(b.Commands);
+        EXPECT_EQ(b.Commands->size(), 1);
+    }
 }
