@@ -15,6 +15,7 @@
 #include "room/components/roomcomponent.h"
 #include "room/context/pagerdto.h"
 #include "room/context/roomcontext.h"
+#include "room/controllers/swipegestureevent.h"
 #include "room/controllers/uicontroller.h"
 #include "room/ui/mainmenuwindow.h"
 #include "whiteboard/documentlistwindow.h"
@@ -669,6 +670,18 @@ TEST_F(BoardManagerTest, APinchScalesTheCopyWithinItsBoundsAndCommitsAtTheEnd)
     step(2, 2);
     end();
     EXPECT_DOUBLE_EQ(content(One)->scale(), 1);
+}
+
+TEST_F(BoardManagerTest, ASwipeOnTheBoardsStaysThereOnceTheBoardHoldsAStroke)
+{
+    int reachedRoom = 0;
+    room->addEventListener(SwipeGestureEvent::EVENT_GESTURESWIPE,
+                           [&reachedRoom](Event &) { ++reachedRoom; });
+    window->dispatchEvent(SwipeGestureEvent(0, 80, {200, 200}));
+    EXPECT_EQ(reachedRoom, 1) << "an empty board passes the swipe on";
+    WhiteboardGateway::Instance().sendVarsToWhiteboard(envelope("draw", paintParameters(0, "s")));
+    window->dispatchEvent(SwipeGestureEvent(0, 80, {200, 200}));
+    EXPECT_EQ(reachedRoom, 1) << "one stroke: stopped on the board";
 }
 
 } // namespace
