@@ -475,7 +475,9 @@ void WhiteboardController::placePageImage(const QString &boardId, const QString 
     auto *image = new PageImageItem(content);
     image->setObjectName(boardId + Image);
     content->setScale(1);
-    image->stackBefore(content->childItems().first());
+    // First in the container: the canvas, when one is kept, comes after it.
+    if (QQuickItem *first = content->childItems().first(); first != image)
+        image->stackBefore(first);
     if (QQuickItem *scroller = part(boardId, Scroller))
         scroller->setProperty("contentY", 0);
     setMessage(boardId, QString(), false);
