@@ -107,7 +107,7 @@ void WhiteboardWindow::captureImageForZoom()
         return;
     const QList<QQuickItem *> layers = content->childItems();
     QQuickItem *page = layers.isEmpty() ? nullptr : layers.first();
-    if (!page || !page->inherits("QQuickImage"))
+    if (!page || !(page->inherits("QQuickImage") || page->inherits("vz::PageImageItem")))
         return;
 
     // A second view of the page's source: the image cache hands it the same pixels.

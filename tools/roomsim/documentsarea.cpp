@@ -55,6 +55,8 @@ DocumentsArea::DocumentsArea(SimRoom &room) : RoomArea(room)
     addCall(QStringLiteral("document.updateCurrentDocumentPage"),
             [this](SimClient &c, const Call &call) {
                 if (c.isEntered() && !call.args.empty() && call.args[0].isNumeric()) {
+                    if (auto *whiteboards = this->room().area<WhiteboardArea>())
+                        whiteboards->turnPage(int(call.args[0].toNumber()));
                     this->room().broadcast(QStringLiteral("notifyDocumentPageChanged"),
                                            {AmfJson::text(AmfJson::toJson(call.args[0]))}, &c);
                 }

@@ -18,8 +18,9 @@ std::vector<std::unique_ptr<RoomArea>> RoomAreas::create(SimRoom &room)
     areas.push_back(std::make_unique<ConferenceArea>(room));
     areas.push_back(std::make_unique<FloorArea>(room));
     areas.push_back(std::make_unique<ChatArea>(room));
-    areas.push_back(std::make_unique<WhiteboardArea>(room));
+    // The library before the boards' status: the boards name documents from it.
     areas.push_back(std::make_unique<DocumentsArea>(room));
+    areas.push_back(std::make_unique<WhiteboardArea>(room));
     areas.push_back(std::make_unique<StreamArea>(room));
     areas.push_back(std::make_unique<PollArea>(room));
     areas.push_back(std::make_unique<BreakoutArea>(room));

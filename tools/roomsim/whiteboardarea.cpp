@@ -80,8 +80,23 @@ void WhiteboardArea::entering(SimClient &client)
 
 void WhiteboardArea::showDocument(const QString &key)
 {
-    if (Board *b = board(m_current))
+    // Clients clear the board when content is placed: a later replay must not meet the strokes
+    // (or a "clear") stored before it.
+    if (Board *b = board(m_current)) {
         b->currentDocument = QJsonObject{{QStringLiteral("key"), key}, {QStringLiteral("page"), 1}};
+        b->commands = QJsonArray();
+    }
+}
+
+void WhiteboardArea::turnPage(int page)
+{
+    Board *b = board(m_current);
+    if (!b || !b->currentDocument.isObject())
+        return;
+    QJsonObject document = b->currentDocument.toObject();
+    document.insert(QStringLiteral("page"), page);
+    b->currentDocument = document;
+    b->commands = QJsonArray();
 }
 
 QJsonArray WhiteboardArea::wireCommand(const amf::Value &envelope)

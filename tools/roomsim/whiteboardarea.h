@@ -38,6 +38,8 @@ public:
     const QString &currentBoard() const { return m_current; }
     // Loads a document on the current board (the documents area's call).
     void showDocument(const QString &key);
+    // The current board's document turned to `page`; its stored strokes go with the old page.
+    void turnPage(int page);
 
     // A command as it goes to the clients: the date as milliseconds and the
     // lists of the parameters keyed by index texts.

@@ -35,6 +35,7 @@
 #include "swipegesturesource.h"
 #include "whiteboard/showdocumentslistevent.h"
 #include "whiteboard/showmultiplewhiteboardsevent.h"
+#include "whiteboard/whiteboardcontroller.h"
 
 #include <QDesktopServices>
 #include <QLoggingCategory>
@@ -222,6 +223,14 @@ void UIController::columnsSwipeHandler(SwipeGestureEvent &event)
 {
     if (RoomContext::IsMainMenuVisible() || RoomContext::IsShowingPopUp()) {
         // Consumed: it travels no further, the room's vertical handling included.
+        event.stopPropagation();
+        return;
+    }
+    // A swipe on the boards stays there while the current board holds something to look at.
+    WhiteboardController *boards = room->whiteboardController();
+    if (boards && room->whiteboardWindow() &&
+        event.target() == static_cast<EventDispatcher *>(room->whiteboardWindow()) &&
+        boards->holdsSwipes()) {
         event.stopPropagation();
         return;
     }

@@ -1,0 +1,120 @@
+#include "pageimageitem.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPainter>
+
+namespace vz {
+
+namespace {
+
+PageImageItem::Fetcher &fetcher()
+{
+    static PageImageItem::Fetcher f;
+    return f;
+}
+
+QNetworkAccessManager &network()
+{
+    static QNetworkAccessManager *manager = new QNetworkAccessManager;
+    return *manager;
+}
+
+} // namespace
+
+void PageImageItem::setFetcher(Fetcher f)
+{
+    fetcher() = std::move(f);
+}
+
+PageImageItem::PageImageItem(QQuickItem *parent) : QQuickPaintedItem(parent) {}
+
+PageImageItem::~PageImageItem()
+{
+    if (m_reply)
+        m_reply->abort();
+}
+
+void PageImageItem::setSource(const QUrl &url)
+{
+    if (m_reply)
+        m_reply->abort();
+    m_source = url;
+    m_image = QImage();
+    m_status = Loading;
+    Q_EMIT sourceChanged();
+    Q_EMIT statusChanged();
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        failLoading();
+        return;
+    }
+    if (fetcher())
+        fetcher()(this, url);
+    else
+        fetch(url);
+}
+
+void PageImageItem::fetch(const QUrl &url)
+{
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::NoLessSafeRedirectPolicy);
+    QNetworkReply *reply = network().get(request);
+    m_reply = reply;
+    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        reply->deleteLater();
+        if (m_reply != reply)
+            return;
+        m_reply = nullptr;
+        if (reply->error() != QNetworkReply::NoError)
+            failLoading();
+        else
+            finishLoading(reply->readAll());
+    });
+}
+
+void PageImageItem::finishLoading(const QByteArray &bytes)
+{
+    QImageReader::setAllocationLimit(AllocationLimitMb);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    finishLoading(reader.read());
+}
+
+void PageImageItem::finishLoading(const QImage &image)
+{
+    if (image.isNull() || image.width() <= 0 || image.height() <= 0) {
+        failLoading();
+        return;
+    }
+    m_image = image;
+    m_status = Ready;
+    update();
+    Q_EMIT statusChanged();
+    Q_EMIT loaded();
+}
+
+void PageImageItem::failLoading()
+{
+    m_image = QImage();
+    m_status = Error;
+    update();
+    Q_EMIT statusChanged();
+    Q_EMIT failed();
+}
+
+void PageImageItem::paint(QPainter *painter)
+{
+    if (m_image.isNull() || width() <= 0 || height() <= 0)
+        return;
+    QSizeF size = QSizeF(m_image.size()).scaled(QSizeF(width(), height()), Qt::KeepAspectRatio);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->drawImage(QRectF(QPointF(0, 0), size), m_image);
+}
+
+} // namespace vz
