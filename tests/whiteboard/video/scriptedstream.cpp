@@ -1,0 +1,7 @@
+#include "scriptedstream.h"
+
+namespace vz::test {
+
+ScriptedStream::~ScriptedStream() = default;
+
+} // namespace vz::test
