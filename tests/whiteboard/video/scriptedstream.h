@@ -2,7 +2,9 @@
 
 #include "platform/media/progressivestream.h"
 
+#include <QPointer>
 #include <QStringList>
+#include <QVideoSink>
 
 #include <memory>
 
@@ -34,7 +36,7 @@ public:
         m_volume = volume;
         note(QStringLiteral("volume %1").arg(volume));
     }
-    void setVideoSink(QVideoSink *) override {}
+    void setVideoSink(QVideoSink *sink) override { m_sink = sink; }
     QSize pictureSize() const override { return m_picture; }
 
     // The script.
@@ -52,6 +54,9 @@ public:
         Q_EMIT pictureSizeChanged();
     }
     double volume() const { return m_volume; }
+    // A test picture of `size` (colour bars) to the sink, as a decoded frame would go.
+    void showFrame(QSize size);
+    QVideoSink *sink() const { return m_sink; }
 
 private:
     void note(const QString &line) { m_log->append(line); }
@@ -62,6 +67,7 @@ private:
     qint64 m_total = 0;
     double m_volume = -1;
     QSize m_picture;
+    QPointer<QVideoSink> m_sink;
 };
 
 } // namespace vz::test
