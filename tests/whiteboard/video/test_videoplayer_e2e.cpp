@@ -3,6 +3,7 @@
 // lands, a played-and-sought file ends, a missing file is asked for four times and then
 // reported, and a token in the query reaches the server unchanged.
 #include "gateway/entities/userdto.h"
+#include "httpplayertest.h"
 #include "platform/media/httpprogressivestream.h"
 #include "platform/ui/viewfactory.h"
 #include "room/context/roomcontext.h"
@@ -33,7 +34,7 @@ const QString kBoard = QStringLiteral("_whiteboard_two");
 // The slow file's download rate, bytes a second.
 constexpr int kSlowRate = 60000;
 
-class VideoE2E : public ::testing::Test {
+class VideoE2E : public vz::test::HttpPlayerTest {
 protected:
     static void SetUpTestSuite()
     {
@@ -62,28 +63,11 @@ protected:
                               QStringLiteral("--media-rate"),
                               QStringLiteral("slow.flv=%1").arg(kSlowRate)});
         ASSERT_TRUE(roomsim.start()) << roomsim.why().toStdString();
-        makeViews();
-    }
-    // A new player and overlay, as the board manager makes for every video.
-    void makeViews()
-    {
-        player.reset();
-        controls.reset(vz::ViewFactory::createBare<VideoPlayerControls>());
-        player.reset(vz::ViewFactory::createBare<VideoPlayerComponent>());
-        player->setStreamFactory(vz::media::HttpProgressiveStream::factory());
-        player->WhiteboardId(kBoard);
-        player->setPlayerControls(controls.get());
-        player->setSize(QSizeF(320, 240));
-        player->on<vz::NotifyVideoLoadingErrorEvent>(
-            vz::NotifyVideoLoadingErrorEvent::EVENT_NOTIFYVIDEOLOADINGERROR,
-            [this](vz::NotifyVideoLoadingErrorEvent &e) { errors << e.WhiteboardId(); });
+        makeViews(kBoard);
     }
     void TearDown() override
     {
-        if (player)
-            player->removeVideo();
-        player.reset();
-        controls.reset();
+        dropViews();
         roomsim.stop();
         RoomContext::resetForTesting();
     }
@@ -95,13 +79,6 @@ protected:
         if (!query.isEmpty())
             out += u'?' + query;
         return out;
-    }
-    void show(const QString &address)
-    {
-        player->showVideo(QVariantMap{{QStringLiteral("url"), address},
-                                      {QStringLiteral("currentTime"), 0},
-                                      {QStringLiteral("playing"), false},
-                                      {QStringLiteral("mutted"), false}});
     }
     QStringList mediaTargets() const
     {
@@ -118,9 +95,6 @@ protected:
     static inline bool s_ready = false;
     static inline QString s_why;
     RoomsimFixture roomsim{kHost};
-    std::unique_ptr<VideoPlayerControls> controls;
-    std::unique_ptr<VideoPlayerComponent> player;
-    QStringList errors;
 };
 
 TEST_F(VideoE2E, EveryKindOfFilePlaysWithItsDuration)
@@ -156,7 +130,7 @@ TEST_F(VideoE2E, EveryKindOfFilePlaysWithItsDuration)
         player->pauseVideo(0);
         player->removeVideo();
         EXPECT_FALSE(QFile::exists(file)) << "the buffer goes with the stream";
-        makeViews();
+        makeViews(kBoard);
     }
     const QStringList targets = mediaTargets();
     EXPECT_TRUE(targets.contains(QStringLiteral("/media/song.flv 200")))

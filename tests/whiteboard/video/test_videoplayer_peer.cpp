@@ -4,6 +4,7 @@
 // nginx runs from a configuration in a temporary directory and is stopped by its process.
 #include "../../platform/rtmp/peer/peerprocess.h"
 #include "gateway/entities/userdto.h"
+#include "httpplayertest.h"
 #include "platform/media/httpprogressivestream.h"
 #include "platform/ui/viewfactory.h"
 #include "room/context/roomcontext.h"
@@ -33,7 +34,7 @@ const QString kHost = QStringLiteral("127.0.19.4");
 constexpr quint16 kPort = 8080;
 const QString kBoard = QStringLiteral("_whiteboard");
 
-class VideoPeer : public ::testing::Test {
+class VideoPeer : public vz::test::HttpPlayerTest {
 protected:
     void SetUp() override
     {
@@ -46,21 +47,11 @@ protected:
             QJsonObject{{QStringLiteral("clientId"), QStringLiteral("c-1")},
                         {QStringLiteral("isAllowedToWriteInWhiteboard"), true}}));
         RoomContext::setCurrentWhiteboardId(kBoard);
-        controls.reset(vz::ViewFactory::createBare<VideoPlayerControls>());
-        player.reset(vz::ViewFactory::createBare<VideoPlayerComponent>());
-        player->setStreamFactory(vz::media::HttpProgressiveStream::factory());
-        player->WhiteboardId(kBoard);
-        player->setPlayerControls(controls.get());
-        player->on<vz::NotifyVideoLoadingErrorEvent>(
-            vz::NotifyVideoLoadingErrorEvent::EVENT_NOTIFYVIDEOLOADINGERROR,
-            [this](vz::NotifyVideoLoadingErrorEvent &e) { errors << e.WhiteboardId(); });
+        makeViews(kBoard);
     }
     void TearDown() override
     {
-        if (player)
-            player->removeVideo();
-        player.reset();
-        controls.reset();
+        dropViews();
         nginx.stop();
         RoomContext::resetForTesting();
     }
@@ -120,10 +111,6 @@ protected:
         return QStringLiteral("http://") + kHost + u':' + QString::number(kPort) +
                QStringLiteral("/media/") + file;
     }
-    void show(const QString &address)
-    {
-        player->showVideo(QVariantMap{{QStringLiteral("url"), address}});
-    }
     int accessLines(const QString &part) const
     {
         QFile f(conf.path() + QStringLiteral("/access.log"));
@@ -135,9 +122,6 @@ protected:
     QTemporaryDir media;
     QTemporaryDir conf;
     vz::rtmp::test::PeerProcess nginx;
-    std::unique_ptr<VideoPlayerControls> controls;
-    std::unique_ptr<VideoPlayerComponent> player;
-    QStringList errors;
 };
 
 TEST_F(VideoPeer, PlaysWithItsDurationAndASeekPastTheDownloadWaitsThenLands)
@@ -150,10 +134,7 @@ TEST_F(VideoPeer, PlaysWithItsDurationAndASeekPastTheDownloadWaitsThenLands)
     EXPECT_TRUE(RoomsimFixture::waitFor([&] { return player->VideoWidth() == 640; }, 10000));
     player->removeVideo();
 
-    player.reset(vz::ViewFactory::createBare<VideoPlayerComponent>());
-    controls.reset(vz::ViewFactory::createBare<VideoPlayerControls>());
-    player->setStreamFactory(vz::media::HttpProgressiveStream::factory());
-    player->setPlayerControls(controls.get());
+    makeViews(kBoard);
     show(url(QStringLiteral("slow.flv")));
     ASSERT_TRUE(RoomsimFixture::waitFor([&] { return player->duration() > 0; }, 15000));
     const qint64 total = player->stream()->bytesTotal();
