@@ -42,6 +42,9 @@ protected:
         QString why;
         s_ready = vz::test::makeTestMedia(s_media->path(), &why);
         s_why = why;
+        QFile bogus(s_media->filePath(QStringLiteral("bogus.flv")));
+        s_ready = s_ready && bogus.open(QIODevice::WriteOnly) &&
+                  bogus.write("<html>this is no video</html>") > 0;
     }
     static void TearDownTestSuite()
     {
@@ -165,6 +168,15 @@ TEST_F(VideoE2E, AMissingFileIsAskedForFourTimesThenReported)
     ASSERT_TRUE(RoomsimFixture::waitFor([&] { return !errors.isEmpty(); }, 10000));
     EXPECT_EQ(errors, QStringList{kBoard});
     const QStringList expected(4, QStringLiteral("/media/missing.mp4?from=mobile 404"));
+    EXPECT_EQ(mediaTargets(), expected);
+}
+
+TEST_F(VideoE2E, AFileThatIsNoVideoFailsEachAttemptOnce)
+{
+    show(url(QStringLiteral("bogus.flv")));
+    ASSERT_TRUE(RoomsimFixture::waitFor([&] { return !errors.isEmpty(); }, 10000));
+    EXPECT_EQ(errors, QStringList{kBoard});
+    const QStringList expected(4, QStringLiteral("/media/bogus.flv?from=mobile 200"));
     EXPECT_EQ(mediaTargets(), expected);
 }
 
