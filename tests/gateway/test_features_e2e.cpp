@@ -5,6 +5,7 @@
 #include "gateway/events/notifynewchatmessageevent.h"
 #include "gateway/events/notifynewpollevent.h"
 #include "gateway/events/notifypollvoteprocessedevent.h"
+#include "gateway/events/notifyvideoloadedevent.h"
 #include "gateway/events/notifywhiteboardstatusevent.h"
 #include "gateway/events/sendvarstowhiteboardevent.h"
 #include "gateway/gateways/chatgateway.h"
@@ -311,4 +312,41 @@ TEST(FeatureGatewaysE2E, APollAndABreakoutSessionFromTheRoomFile)
     }
     EXPECT_EQ(ana.sessions.front().BreakoutRoomId(), 0);
     EXPECT_EQ(ben.sessions.front().BreakoutRoomId(), 1);
+}
+
+TEST(FeatureGatewaysE2E, ALoadedVideoReachesTheOthersAndStaysInTheStatus)
+{
+    RoomsimFixture roomsim(QStringLiteral("127.0.19.3"));
+    const QString url = QStringLiteral("http://127.0.19.3:8080/media/lesson.mp4");
+    roomsim.setRooms(roomFile(
+        QJsonObject{{QStringLiteral("documents"),
+                     QJsonArray{QJsonObject{{QStringLiteral("id"), 7},
+                                            {QStringLiteral("key"), QStringLiteral("lesson.mp4")},
+                                            {QStringLiteral("title"), QStringLiteral("Lesson")},
+                                            {QStringLiteral("url"), url}}}}}));
+    roomsim.setPorts(0, 0, 0);
+    ASSERT_TRUE(roomsim.start()) << roomsim.why().toStdString();
+
+    FeatureClient ana, ben;
+    std::vector<QJsonObject> anaVideos, benVideos;
+    ana.whiteboard.on<NotifyVideoLoadedEvent>(NotifyVideoLoadedEvent::EVENT_NOTIFYVIDEOLOADED,
+                                              [&](auto &e) { anaVideos.push_back(e.Variables()); });
+    ben.whiteboard.on<NotifyVideoLoadedEvent>(NotifyVideoLoadedEvent::EVENT_NOTIFYVIDEOLOADED,
+                                              [&](auto &e) { benVideos.push_back(e.Variables()); });
+    ASSERT_TRUE(ana.enter(roomsim, QStringLiteral("Ana"))) << ana.client.trace();
+    ASSERT_TRUE(ben.enter(roomsim, QStringLiteral("Ben"))) << ben.client.trace();
+
+    ana.whiteboard.loadVideo(QStringLiteral("lesson.mp4"), 0);
+    ASSERT_TRUE(RoomsimFixture::waitFor([&] { return !benVideos.empty(); }))
+        << dump(roomsim.journal());
+    EXPECT_EQ(benVideos.front().value(QStringLiteral("url")).toString(), url);
+    EXPECT_EQ(benVideos.front().value(QStringLiteral("key")).toString(), "lesson.mp4");
+    EXPECT_TRUE(anaVideos.empty()) << "the sender shows its own choice at once";
+
+    FeatureClient cleo;
+    ASSERT_TRUE(cleo.enter(roomsim, QStringLiteral("Cleo"))) << cleo.client.trace();
+    ASSERT_EQ(cleo.statuses.size(), 1u);
+    ASSERT_FALSE(cleo.statuses.front().isEmpty());
+    EXPECT_EQ(cleo.statuses.front().front().CurrentVideo.toObject().value(QStringLiteral("url")),
+              url);
 }

@@ -83,6 +83,7 @@ bool RoomsimFixture::start(int timeoutMs)
                      QStringLiteral("--duration"),   QString::number(m_durationSeconds)};
     if (!m_roomFile.isEmpty())
         args << QStringLiteral("--room") << m_roomFile;
+    args << m_extraArguments;
 
     m_process = std::make_unique<QProcess>();
     m_process->setStandardErrorFile(m_dir.filePath(QStringLiteral("stderr.log")));

@@ -44,6 +44,8 @@ public:
     void setPorts(quint16 rtmp, quint16 rtmpt, quint16 http);
     // The bound on roomsim's run; 120 s unless set.
     void setDurationSeconds(int seconds) { m_durationSeconds = seconds; }
+    // More of roomsim's options (for example --media-dir DIR).
+    void addArguments(const QStringList &arguments) { m_extraArguments << arguments; }
 
     // --- running ------------------------------------------------------------
 
@@ -103,6 +105,7 @@ private:
     quint16 m_http = 8080;
     int m_durationSeconds = 120;
     QString m_roomFile;
+    QStringList m_extraArguments;
     QTemporaryDir m_dir;
     std::unique_ptr<QProcess> m_process;
     QByteArray m_stdout;

@@ -210,6 +210,12 @@ void JoinService::onReadyRead(QTcpSocket *socket)
     }
     const QByteArray head = it->head.left(end);
     it->head.clear();
+    if (m_requestHandler && m_requestHandler(socket, head)) {
+        m_connections.remove(socket);
+        socket->disconnect(this);
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        return;
+    }
     const QByteArray requestLine =
         head.left(head.indexOf("\r\n") < 0 ? head.size() : head.indexOf("\r\n"));
     const QList<QByteArray> parts = requestLine.split(' ');

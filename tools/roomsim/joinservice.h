@@ -82,6 +82,10 @@ public:
     const QString &mediaServerHost() const { return m_mediaServerHost; }
 
     void setJournal(Journal journal) { m_journal = std::move(journal); }
+    // Asked first for every request (its head without the blank line); a handler that returns
+    // true has answered on the socket itself, which closes when the handler is done.
+    using RequestHandler = std::function<bool(QTcpSocket *, const QByteArray &)>;
+    void setRequestHandler(RequestHandler handler) { m_requestHandler = std::move(handler); }
 
     // Listens on a loopback address (any other is refused); port 0 picks a free one.
     bool listen(const QHostAddress &address, quint16 port = 0);
@@ -121,6 +125,7 @@ private:
     QString m_mediaServerHost = QStringLiteral("127.0.0.1");
     QString m_origin;
     Journal m_journal;
+    RequestHandler m_requestHandler;
     QTcpServer *m_server = nullptr;
     QHash<QTcpSocket *, Connection> m_connections;
 };

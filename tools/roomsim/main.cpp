@@ -81,6 +81,9 @@ int main(int argc, char **argv)
     int status = 0;
     {
         RoomServer server(rooms, &journal);
+        server.media().setDirectory(options.mediaDirectory);
+        for (auto rate = options.mediaRates.cbegin(); rate != options.mediaRates.cend(); ++rate)
+            server.media().setRate(rate.key(), rate.value());
         if (!server.listen(options.host, options.rtmpPort, options.rtmptPort, options.httpPort,
                            &error)) {
             print(QStringLiteral("roomsim: ") + error, stderr);

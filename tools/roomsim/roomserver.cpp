@@ -17,6 +17,10 @@ RoomServer::RoomServer(const QList<RoomDefinition> &rooms, Journal *journal, QOb
     m_join.setRooms(joinRooms);
     if (m_journal)
         m_join.setJournal([this](const QJsonObject &entry) { m_journal->write(entry); });
+    if (m_journal)
+        m_media.setJournal([this](const QJsonObject &entry) { m_journal->write(entry); });
+    m_join.setRequestHandler(
+        [this](QTcpSocket *socket, const QByteArray &head) { return m_media.serve(socket, head); });
     connect(&m_rtmp, &rtmp::RtmpServer::newSession, this,
             [this](rtmp::RtmpServerSession *s) { adopt(s, QStringLiteral("rtmp")); });
     connect(&m_rtmpt, &rtmp::RtmptServer::newSession, this,

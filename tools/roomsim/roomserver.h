@@ -3,6 +3,7 @@
 #include "platform/rtmp/rtmpserver.h"
 #include "platform/rtmp/rtmptserver.h"
 #include "roomsim/joinservice.h"
+#include "roomsim/mediaservice.h"
 #include "roomsim/roomdefinition.h"
 
 #include <QHostAddress>
@@ -45,6 +46,8 @@ public:
     quint16 rtmptPort() const { return m_rtmpt.port(); }
     quint16 httpPort() const { return m_join.port(); }
     QString joinServiceBase() const { return m_join.baseAddress(); }
+    // The media files served on the join service's port.
+    MediaService &media() { return m_media; }
     QString logoUrl() const { return m_join.logoUrl(); }
     QString wallpaperUrl() const { return m_join.wallpaperUrl(); }
 
@@ -63,6 +66,7 @@ private:
     rtmp::RtmpServer m_rtmp;
     rtmp::RtmptServer m_rtmpt;
     JoinService m_join;
+    MediaService m_media;
     QList<SimRoom *> m_rooms;
     int m_nextClient = 1;
 };

@@ -73,6 +73,16 @@ bool RoomsimOptions::parse(const QStringList &arguments, QString *error, bool *h
             roomFile = value;
         } else if (name == QLatin1String("--journal")) {
             journalFile = value;
+        } else if (name == QLatin1String("--media-dir")) {
+            mediaDirectory = value;
+        } else if (name == QLatin1String("--media-rate")) {
+            const qsizetype eq = value.lastIndexOf(u'=');
+            bool ok = false;
+            const qint64 rate = eq > 0 ? value.mid(eq + 1).toLongLong(&ok) : 0;
+            if (!ok || rate <= 0)
+                return fail(
+                    QStringLiteral("--media-rate: %1 is not NAME=BYTES_PER_SECOND").arg(value));
+            mediaRates.insert(value.left(eq), rate);
         } else if (name == QLatin1String("--duration")) {
             bool ok = false;
             const double seconds = value.toDouble(&ok);

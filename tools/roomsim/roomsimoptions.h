@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QHostAddress>
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,10 @@ struct RoomsimOptions {
     // 0: no limit.
     qint64 durationMs = 0;
     bool verbose = false;
+    // --media-dir DIR: the files served under /media/; --media-rate NAME=BYTES_PER_SECOND
+    // (repeatable) slows one file's download.
+    QString mediaDirectory;
+    QHash<QString, qint64> mediaRates;
 
     // `arguments` as QCoreApplication::arguments() gives them (program first).
     // Fills `error` and returns false for a wrong or missing value; `help`

@@ -1,6 +1,7 @@
 #include "whiteboardarea.h"
 
 #include "roomsim/amfjson.h"
+#include "roomsim/documentsarea.h"
 #include "roomsim/simclient.h"
 #include "roomsim/simroom.h"
 
@@ -60,6 +61,10 @@ WhiteboardArea::WhiteboardArea(SimRoom &room) : RoomArea(room)
                                        {AmfJson::text(id)}, &c);
                 return CallAnswer::result();
             });
+    // A video of the library on the current board: kept for the whiteboard status and told
+    // to the others (the sender shows its own choice at once).
+    addCall(QStringLiteral("whiteboard.loadVideo"),
+            [this](SimClient &c, const Call &call) { return loadVideo(c, call); });
     const std::pair<const char *, const char *> videoCalls[] = {
         {"whiteboard.playVideo", "notifyVideoPlayed"},
         {"whiteboard.pauseVideo", "notifyVideoPaused"},
@@ -145,6 +150,29 @@ CallAnswer WhiteboardArea::relay(SimClient &caller, const Call &call, const QStr
         callback,
         {AmfJson::text(AmfJson::toJson(call.args[0])), AmfJson::text(call.args[1].toString())},
         &caller);
+    return CallAnswer::result();
+}
+
+CallAnswer WhiteboardArea::loadVideo(SimClient &caller, const Call &call)
+{
+    const QString key = call.args.empty() ? QString() : call.args[0].toString();
+    const double position =
+        call.args.size() > 1 && call.args[1].isNumeric() ? call.args[1].toNumber() : 0;
+    QString url;
+    if (const auto *documents = room().area<DocumentsArea>())
+        for (const QJsonValue &d : documents->documents())
+            if (d.toObject().value(QStringLiteral("key")).toString() == key)
+                url = d.toObject().value(QStringLiteral("url")).toString();
+    Board *b = board(m_current);
+    if (!caller.isEntered() || url.isEmpty() || !b)
+        return CallAnswer::result();
+    b->currentVideo = QJsonObject{{QStringLiteral("url"), url},
+                                  {QStringLiteral("currentTime"), position},
+                                  {QStringLiteral("playing"), false},
+                                  {QStringLiteral("mutted"), false},
+                                  {QStringLiteral("key"), key}};
+    room().broadcast(QStringLiteral("notifyVideoLoaded"),
+                     {AmfJson::text(QJsonArray{url, position, key})}, &caller);
     return CallAnswer::result();
 }
 

@@ -55,6 +55,7 @@ private:
 
     CallAnswer sendVars(SimClient &caller, const Call &call);
     CallAnswer relay(SimClient &caller, const Call &call, const QString &callback);
+    CallAnswer loadVideo(SimClient &caller, const Call &call);
     Board *board(const QString &id);
     QJsonObject status() const;
 

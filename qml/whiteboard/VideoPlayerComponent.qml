@@ -1,0 +1,55 @@
+// The shared video's picture area: the picture in its holder inside a scroll area, with the fit
+// indicator in a corner. The holder's size is set by the template's sizing.
+import QtQuick
+import QtMultimedia
+import Vantrelzym.Commons as C
+import Vantrelzym.Whiteboard as T
+
+T.VideoPlayerComponent {
+    id: player
+
+    Rectangle {
+        objectName: "background"
+        anchors.fill: parent
+        color: "black"
+    }
+
+    Flickable {
+        id: scroller
+        objectName: "scroller"
+        anchors.fill: parent
+        clip: true
+        contentWidth: videoHolder.width
+        contentHeight: videoHolder.height
+        boundsBehavior: Flickable.StopAtBounds
+        interactive: contentWidth > width || contentHeight > height
+
+        Item {
+            id: videoHolder
+            objectName: "videoHolder"
+            width: player.holderWidth
+            height: player.holderHeight
+            x: Math.max(0, (scroller.width - width) / 2)
+            y: Math.max(0, (scroller.height - height) / 2)
+
+            VideoOutput {
+                objectName: "video"
+                anchors.fill: parent
+                fillMode: VideoOutput.Stretch
+                smooth: true
+            }
+        }
+    }
+
+    Text {
+        objectName: "fitIndicator"
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: C.CommonUIStyles.BaseElementSpacing
+        text: player.fitToScreen ? "⤢" : "⤡"
+        textFormat: Text.PlainText
+        color: C.CommonUIStyles.BaseLightColor
+        opacity: 0.7
+        font.pixelSize: Math.max(12, Math.round(C.CommonUIStyles.MediumFontSize))
+    }
+}
