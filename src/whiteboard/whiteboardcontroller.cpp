@@ -8,6 +8,8 @@
 #include "showstrokeseditorevent.h"
 #include "whiteboardwindow.h"
 
+#include <QQuickItem>
+
 namespace vz {
 
 WhiteboardController::WhiteboardController(RoomComponent *room) : BaseController(room)
@@ -83,6 +85,26 @@ void WhiteboardController::handlesWhiteboardWindowFocusChanges(Event &)
     }
     m_unviewedDocuments = false;
     menu->hideNewDocumentAnimation();
+}
+
+void WhiteboardController::notifyNewDesktopSharing(const StreamInfo &stream, QQuickItem *view)
+{
+    DesktopSharing &sharing = m_desktopSharings[stream.StreamPublishedName];
+    if (sharing.view && sharing.view != view)
+        sharing.view->deleteLater();
+    sharing.stream = stream;
+    sharing.view = view;
+    if (view)
+        view->setParent(this);
+}
+
+void WhiteboardController::notifyDesktopSharingRemoved(const StreamInfo &stream)
+{
+    const DesktopSharing sharing = m_desktopSharings.take(stream.StreamPublishedName);
+    if (sharing.view) {
+        sharing.view->setParentItem(nullptr);
+        sharing.view->deleteLater();
+    }
 }
 
 } // namespace vz

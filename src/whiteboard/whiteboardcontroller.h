@@ -1,10 +1,14 @@
 #pragma once
 
+#include "gateway/entities/streaminfo.h"
 #include "room/controllers/basecontroller.h"
 #include "whiteboard/strokes/stroke.h"
 
 #include <QHash>
 #include <QPointF>
+#include <QPointer>
+
+class QQuickItem;
 
 namespace vz {
 
@@ -39,6 +43,17 @@ public:
     // the editor on the current board with that board's scale and offsets.
     void showStrokesEditor();
 
+    // A shared desktop the stream controller plays: its record (board, size) and the video
+    // view showing it, kept by published name; the controller takes the view over.
+    struct DesktopSharing {
+        StreamInfo stream;
+        QPointer<QQuickItem> view;
+    };
+    void notifyNewDesktopSharing(const StreamInfo &stream, QQuickItem *view);
+    // The shared desktop's play stream was closed: its record goes and its view is discarded.
+    void notifyDesktopSharingRemoved(const StreamInfo &stream);
+    const QHash<QString, DesktopSharing> &desktopSharings() const { return m_desktopSharings; }
+
     const BoardView &board(const QString &boardId) const;
     // Documents arrived that the user has not seen yet (set by the document notices).
     bool unviewedDocuments() const { return m_unviewedDocuments; }
@@ -49,6 +64,7 @@ private:
 
     QHash<QString, BoardView> m_boards;
     bool m_unviewedDocuments = false;
+    QHash<QString, DesktopSharing> m_desktopSharings;
 };
 
 } // namespace vz

@@ -67,6 +67,12 @@ protected:
             ui->moveWindowColumnsRight(); // the video window in front at full width
         settle();
         controller = room->streamingController();
+        // A still test pattern in place of live pictures, so that the images can be compared.
+        controller->setVideoViewFactory([](const QString &) {
+            auto *view = new TestPatternVideoView;
+            view->setSmoothing(true);
+            return view;
+        });
         video = qobject_cast<StreammingWindow *>(room->videoWindow());
         ASSERT_NE(video, nullptr);
         ASSERT_EQ(controller->VideoWidth(), RoomContext::VideosMaxWidth());
