@@ -641,27 +641,29 @@ void StreamingController::stopMicFeedback()
     }
 }
 
+namespace {
+// Moves the broadcast's hold from the device held so far to `device` (none lets go).
+template <class Device> void moveHold(QPointer<Device> &held, Device *device, QObject *holder)
+{
+    if (held && held != device)
+        held->release(holder);
+    held = device;
+    if (device)
+        device->hold(holder);
+}
+} // namespace
+
 void StreamingController::attachBroadcastCamera(Camera *camera)
 {
-    media::MediaPublisher *publisher = broadcastPublisher();
-    if (m_broadcastCamera && m_broadcastCamera != camera)
-        m_broadcastCamera->release(this);
-    m_broadcastCamera = camera;
-    if (camera)
-        camera->hold(this);
-    if (publisher)
+    moveHold(m_broadcastCamera, camera, this);
+    if (media::MediaPublisher *publisher = broadcastPublisher())
         publisher->attachCamera(camera ? camera->capture() : nullptr);
 }
 
 void StreamingController::attachBroadcastMicrophone(Microphone *microphone)
 {
-    media::MediaPublisher *publisher = broadcastPublisher();
-    if (m_broadcastMicrophone && m_broadcastMicrophone != microphone)
-        m_broadcastMicrophone->release(this);
-    m_broadcastMicrophone = microphone;
-    if (microphone)
-        microphone->hold(this);
-    if (publisher)
+    moveHold(m_broadcastMicrophone, microphone, this);
+    if (media::MediaPublisher *publisher = broadcastPublisher())
         publisher->attachMicrophone(microphone ? microphone->capture() : nullptr);
 }
 

@@ -29,6 +29,7 @@
 #include "streaming/videobroadcastwindow.h"
 #include "streaming/videoview.h"
 #include "support/roomsimfixture.h"
+#include "tools/roomsim/roomsimparticipant.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -71,64 +72,6 @@ std::string dump(const Entries &entries)
         out << QString::fromUtf8(QJsonDocument(e).toJson(QJsonDocument::Compact));
     return out.join(QLatin1Char('\n')).toStdString();
 }
-
-// Another participant on a plain connection: enters, describes its stream as video only and
-// keeps the callbacks it got.
-class Participant : public rtmp::ClientObject {
-public:
-    Participant(const RoomsimFixture &roomsim, const QString &name)
-    {
-        connection.setClient(this);
-        connection.on<rtmp::NetStatusEvent>(
-            rtmp::NetStatusEvent::EVENT_NETSTATUS, [this](rtmp::NetStatusEvent &e) {
-                if (e.code() == rtmp::status::ConnectSuccess)
-                    connection.call(QStringLiteral("enterEventRoom"), {}, {});
-            });
-        const QMap<QString, QString> v = roomsim.launchValues();
-        const QString url = QStringLiteral("rtmp://%1:%2/%3")
-                                .arg(roomsim.host())
-                                .arg(roomsim.rtmpPort())
-                                .arg(roomsim.roomPath());
-        connection.connectTo(
-            url, {amf::Value::ecmaArray({{QStringLiteral("userSecurityToken"),
-                                          amf::Value(v.value(QStringLiteral("token")))},
-                                         {QStringLiteral("displayName"), amf::Value(name)}})});
-    }
-    ~Participant() override { connection.setClient(nullptr); }
-
-    std::optional<amf::Value> invokeClientMethod(const QString &method,
-                                                 const amf::List &args) override
-    {
-        const QJsonValue arg =
-            args.empty() || !args[0].isString()
-                ? QJsonValue()
-                : QJsonDocument::fromJson("[" + args[0].toString().toUtf8() + "]").array().at(0);
-        callbacks.emplace_back(method, arg);
-        if (method == QLatin1String("setCurrentParticipant"))
-            broadcastId = arg.toObject().value(QStringLiteral("broadcastId")).toString();
-        if (method == QLatin1String("getUserStreamInfo")) {
-            amf::Value info = amf::Value::object();
-            info.set(QStringLiteral("streamId"), broadcastId);
-            info.set(QStringLiteral("hasVideo"), true);
-            info.set(QStringLiteral("hasAudio"), false);
-            return info;
-        }
-        return amf::Value();
-    }
-    std::vector<QJsonValue> callbacksNamed(const QString &method) const
-    {
-        std::vector<QJsonValue> out;
-        for (const auto &[name, arg] : callbacks)
-            if (name == method)
-                out.push_back(arg);
-        return out;
-    }
-    bool entered() const { return !callbacksNamed(QStringLiteral("getUserStreamInfo")).empty(); }
-
-    rtmp::RtmpConnection connection;
-    QString broadcastId;
-    std::vector<std::pair<QString, QJsonValue>> callbacks;
-};
 
 class StreamingEndToEnd : public ::testing::Test {
 protected:
@@ -242,7 +185,7 @@ TEST_F(StreamingEndToEnd, TheTeachersBroadcastIsSeenAndMutedAndARemoteTileDecode
     const QString own = RoomContext::CurrentUser()->BroadcastId();
     ASSERT_FALSE(own.isEmpty());
 
-    Participant ben(roomsim, QStringLiteral("Ben Student"));
+    Participant ben(roomsim, false, QStringLiteral("Ben Student"));
     ASSERT_TRUE(waitFor([&] { return ben.entered(); })) << dump(roomsim.journal());
 
     // The own broadcast: published under the broadcast id, described with video, announced.

@@ -7,6 +7,7 @@
 #include "platform/rtmp/netstream.h"
 #include "platform/rtmp/rtmpconnection.h"
 #include "support/roomsimfixture.h"
+#include "tools/roomsim/roomsimparticipant.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -22,65 +23,6 @@ using namespace vz::rtmp;
 using namespace vz::test;
 
 namespace {
-
-// A participant on a plain connection: enters the room, answers the stream
-// description and keeps the callbacks it got.
-class Participant : public ClientObject {
-public:
-    Participant(const RoomsimFixture &roomsim, bool rtmpt, const QString &name)
-    {
-        connection.setClient(this);
-        connection.on<NetStatusEvent>(NetStatusEvent::EVENT_NETSTATUS, [this](NetStatusEvent &e) {
-            codes << e.code();
-            if (e.code() == status::ConnectSuccess)
-                connection.call(QStringLiteral("enterEventRoom"), {}, {});
-        });
-        const QMap<QString, QString> v = roomsim.launchValues();
-        const QString url = QStringLiteral("%1://%2:%3/%4")
-                                .arg(rtmpt ? "rtmpt" : "rtmp", roomsim.host())
-                                .arg(rtmpt ? roomsim.rtmptPort() : roomsim.rtmpPort())
-                                .arg(roomsim.roomPath());
-        const amf::Value map = amf::Value::ecmaArray(
-            {{QStringLiteral("userSecurityToken"), amf::Value(v.value(QStringLiteral("token")))},
-             {QStringLiteral("displayName"), amf::Value(name)}});
-        connection.connectTo(url, {map});
-    }
-    ~Participant() override { connection.setClient(nullptr); }
-
-    std::optional<amf::Value> invokeClientMethod(const QString &method,
-                                                 const amf::List &args) override
-    {
-        const QJsonValue arg =
-            args.empty() || !args[0].isString()
-                ? QJsonValue()
-                : QJsonDocument::fromJson("[" + args[0].toString().toUtf8() + "]").array().at(0);
-        callbacks.emplace_back(method, arg);
-        if (method == QLatin1String("setCurrentParticipant"))
-            broadcastId = arg.toObject().value(QStringLiteral("broadcastId")).toString();
-        if (method == QLatin1String("getUserStreamInfo")) {
-            amf::Value info = amf::Value::object();
-            info.set(QStringLiteral("streamId"), broadcastId);
-            info.set(QStringLiteral("hasVideo"), true);
-            info.set(QStringLiteral("hasAudio"), false);
-            return info;
-        }
-        return amf::Value();
-    }
-    std::vector<QJsonValue> callbacksNamed(const QString &method) const
-    {
-        std::vector<QJsonValue> out;
-        for (const auto &[name, arg] : callbacks)
-            if (name == method)
-                out.push_back(arg);
-        return out;
-    }
-    bool entered() const { return !callbacksNamed(QStringLiteral("getUserStreamInfo")).empty(); }
-
-    RtmpConnection connection;
-    QStringList codes;
-    QString broadcastId;
-    std::vector<std::pair<QString, QJsonValue>> callbacks;
-};
 
 // What a play stream received.
 struct Received {
