@@ -6,6 +6,7 @@
 #include "gateway/gateways/streaminggateway.h"
 #include "gateway/gateways/zymgateway.h"
 #include "people/participantslistwindow.h"
+#include "platform/i18n/texts.h"
 #include "platform/media/audiocapture.h"
 #include "platform/media/mediaplayer.h"
 #include "platform/media/mediapublisher.h"
@@ -14,11 +15,16 @@
 #include "platform/rtmp/commandmessage.h"
 #include "platform/rtmp/netstream.h"
 #include "room/context/roomcontext.h"
+#include "room/storage/appstoragemanager.h"
 #include "streaming/audiosubscriberitem.h"
 #include "streaming/audiosubscribrerswindow.h"
+#include "streaming/audiovolumecontrol.h"
+#include "streaming/broadcastconfigurationwindow.h"
 #include "streaming/camera.h"
+#include "streaming/microphone.h"
 #include "streaming/mutestreamevent.h"
 #include "streaming/streamingdevicesmanager.h"
+#include "streaming/togglecameraevent.h"
 #include "streaming/videobroadcastcomponent.h"
 #include "streaming/videoview.h"
 #include "whiteboard/whiteboardcontroller.h"
@@ -517,4 +523,168 @@ TEST_F(StreamingControllerTest, TheDescriptionBeforeAndAfterAStartAndAMute)
         keysAfter << pair.section(QLatin1Char('='), 0, 0);
     EXPECT_EQ(keysAfter, keys);
     EXPECT_EQ(keys.size(), 9);
+}
+
+// --- the broadcast configuration screen ------------------------------------------------------
+
+namespace {
+class BroadcastConfigurationTest : public StreamingControllerTest {
+protected:
+    void makeScreen()
+    {
+        screen = std::make_unique<BroadcastConfigurationWindow>();
+        screen->setSize(QSizeF(600, 300));
+        const auto part = [this](const char *name, QQuickItem *parent) {
+            auto *item = new QQuickItem(parent);
+            item->setObjectName(QLatin1String(name));
+            return item;
+        };
+        part("cameraContainer", screen.get())->setSize(QSizeF(400, 300));
+        part("lblTapToConfigure", part("lblTapToConfigureContainer", screen.get()));
+        part("lblNoCameraMessage", part("noCameraContainer", screen.get()));
+        part("micConfigContainer", screen.get());
+        screen->completeBare();
+        screen->addEventListener(ToggleCameraEvent::EVENT_TOGGLECAMERA,
+                                 [this](Event &e) { raised << e.type(); });
+        for (const QString &type :
+             {MuteStreamEvent::EVENT_MUTEVIDEO, MuteStreamEvent::EVENT_MUTEAUDIO}) {
+            screen->addEventListener(type, [this](Event &e) {
+                raised << e.type() + (static_cast<MuteStreamEvent &>(e).Muted() ? " on" : " off");
+            });
+        }
+    }
+    bool partVisible(const char *name) const
+    {
+        return screen->partItem(QLatin1String(name))->isVisible();
+    }
+    std::unique_ptr<BroadcastConfigurationWindow> screen;
+    QStringList raised;
+};
+} // namespace
+
+TEST_F(BroadcastConfigurationTest, WithoutACameraOrTheRightTheMessageShowsAndTheGainStillWorks)
+{
+    const struct {
+        const char *name;
+        bool right;
+        int cameras;
+        const char *key;
+    } rows[] = {{"the right, no camera", true, 0, "message.video.noCameras"},
+                {"no right, cameras", false, 2, "message.video.notAllowed"}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        withUser(row.right, true);
+        withCameras(row.cameras);
+        makeScreen();
+        screen->startConfiguration();
+        EXPECT_EQ(screen->noCameraMessage(),
+                  Texts::Instance()->textOr(QLatin1String(row.key), QLatin1String(row.key)));
+        EXPECT_FALSE(partVisible("cameraContainer"));
+        EXPECT_FALSE(partVisible("lblTapToConfigureContainer"));
+        EXPECT_FALSE(screen->hintShown());
+        EXPECT_EQ(screen->broadcastComponent(), nullptr);
+        screen->volumeControl()->userMovedSlider(70);
+        EXPECT_EQ(StreamingDevicesManager::Instance()->DefaultMic()->gain(), 70);
+        screen.reset();
+    }
+}
+
+TEST_F(BroadcastConfigurationTest, OpenedWhileMutedThePreviewHasNoPictureAndNoSwitch)
+{
+    withUser(true, true);
+    withCameras(2);
+    RoomContext::setVideoBroadcastMuted(true);
+    makeScreen();
+    screen->startConfiguration();
+    ASSERT_NE(screen->broadcastComponent(), nullptr);
+    EXPECT_EQ(screen->currentVideo()->objectName(), QStringLiteral("ConfigVideo"));
+    EXPECT_EQ(screen->currentVideo()->camera(), nullptr);
+    EXPECT_TRUE(screen->broadcastComponent()->VideoMutedByClient());
+    EXPECT_FALSE(screen->broadcastComponent()->AllowChangeCamera());
+    EXPECT_TRUE(partVisible("cameraContainer"));
+    EXPECT_FALSE(partVisible("noCameraContainer"));
+
+    // Unmuted from the preview's menu: the picture and the switch come back, the request rises.
+    MuteStreamEvent unmute(MuteStreamEvent::EVENT_MUTEVIDEO, QString(), false);
+    screen->broadcastComponent()->dispatchEvent(unmute);
+    EXPECT_EQ(screen->currentVideo()->camera(), StreamingDevicesManager::Instance()->FrontCamera());
+    EXPECT_TRUE(screen->broadcastComponent()->AllowChangeCamera());
+    EXPECT_EQ(raised, QStringList{"muteVideo off"});
+
+    // One camera only: no switch to offer.
+    withCameras(1);
+    RoomContext::setVideoBroadcastMuted(false);
+    screen->startConfiguration();
+    EXPECT_FALSE(screen->broadcastComponent()->AllowChangeCamera());
+}
+
+TEST_F(BroadcastConfigurationTest, TheHintShowsAFull10000MsFromEachOpeningUntilTheFirstTap)
+{
+    withUser(true, true);
+    withCameras(2);
+    makeScreen();
+    screen->startConfiguration();
+    EXPECT_TRUE(partVisible("lblTapToConfigure"));
+    vt.advance(6000);
+    screen->startConfiguration();
+    vt.advance(BroadcastConfigurationWindow::TapToConfigureMs - 1);
+    EXPECT_TRUE(screen->hintShown());
+    EXPECT_TRUE(partVisible("lblTapToConfigureContainer"));
+    vt.advance(1);
+    EXPECT_FALSE(screen->hintShown());
+    EXPECT_FALSE(partVisible("lblTapToConfigureContainer"));
+
+    screen->startConfiguration();
+    screen->helpTapped();
+    EXPECT_FALSE(screen->hintShown());
+    EXPECT_TRUE(screen->broadcastComponent()->showingMenu());
+    screen->endConfiguration();
+    screen->startConfiguration();
+    EXPECT_FALSE(screen->hintShown());
+    EXPECT_FALSE(partVisible("lblTapToConfigure"));
+}
+
+TEST_F(BroadcastConfigurationTest, ASwitchWhileNotBroadcastingIsStoredAndTheNextBroadcastUsesIt)
+{
+    withUser(true, true);
+    withCameras(2);
+    makeScreen();
+    screen->startConfiguration();
+    StreamingDevicesManager *devices = StreamingDevicesManager::Instance();
+    EXPECT_TRUE(screen->showingFrontCamera());
+    screen->broadcastComponent()->dispatchEvent(ToggleCameraEvent());
+    EXPECT_EQ(raised, QStringList{"toggleCamera"});
+    EXPECT_EQ(devices->DefaultCamera(), devices->BackCamera());
+    EXPECT_EQ(AppStorageManager::Instance().SelectedCamera(), QStringLiteral("1"));
+    EXPECT_EQ(screen->currentVideo()->camera(), devices->BackCamera());
+
+    controller->startBroadcasting();
+    answerStreams();
+    EXPECT_EQ(controller->broadcastPublisher()->camera(), devices->BackCamera()->capture());
+}
+
+TEST_F(BroadcastConfigurationTest, TheSliderSetsTheBroadcastGainAtOnceAndClosingLetsGo)
+{
+    withUser(true, true);
+    withCameras(1);
+    controller->startBroadcasting();
+    Microphone *mic = StreamingDevicesManager::Instance()->DefaultMic();
+    mic->setGain(35);
+    makeScreen();
+    screen->startConfiguration();
+    EXPECT_EQ(screen->volumeControl()->volume(), 35);
+    EXPECT_EQ(mic->gain(), 35) << "placing the slider changes nothing";
+    screen->volumeControl()->userMovedSlider(80);
+    EXPECT_EQ(mic->gain(), 80);
+    EXPECT_EQ(controller->broadcastPublisher()->microphone(), mic->capture());
+
+    screen->endConfiguration();
+    EXPECT_EQ(screen->currentVideo()->camera(), nullptr);
+    screen->volumeControl()->userMovedSlider(20);
+    EXPECT_EQ(mic->gain(), 80) << "no hook while closed";
+    screen->startConfiguration();
+    EXPECT_EQ(screen->volumeControl()->volume(), 80);
+    EXPECT_NE(screen->currentVideo()->camera(), nullptr);
+    screen->volumeControl()->userMovedSlider(60);
+    EXPECT_EQ(mic->gain(), 60);
 }
