@@ -15,10 +15,18 @@ class AudioVolumeControl : public UiItem {
     Q_PROPERTY(
         qreal activityLevel READ activityLevel WRITE setActivityLevel NOTIFY activityLevelChanged)
     Q_PROPERTY(qreal volume READ volume NOTIFY volumeChanged)
+    // The slider thumb's height as a share of its width.
+    Q_PROPERTY(qreal THUMB_WIDTH READ thumbWidth CONSTANT)
+    Q_PROPERTY(qreal minimumVolume READ minimumVolume CONSTANT)
+    Q_PROPERTY(qreal maximumVolume READ maximumVolume CONSTANT)
 public:
     // The slider covers the microphone gain's range.
     static constexpr qreal MinimumVolume = 0;
     static constexpr qreal MaximumVolume = 100;
+    static constexpr qreal THUMB_WIDTH = 0.35;
+    static qreal thumbWidth() { return THUMB_WIDTH; }
+    static qreal minimumVolume() { return MinimumVolume; }
+    static qreal maximumVolume() { return MaximumVolume; }
 
     explicit AudioVolumeControl(QQuickItem *parent = nullptr);
 
