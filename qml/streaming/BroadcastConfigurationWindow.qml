@@ -97,6 +97,13 @@ T.BroadcastConfigurationWindow {
             width: parent.width * 0.25
             height: parent.height
 
+            // The slider's white drawing needs a dark ground.
+            Rectangle {
+                anchors.fill: parent
+                radius: control.padding
+                color: C.CommonUIStyles.BaseDarkColor
+            }
+
             Skins.AudioVolumeControl {
                 id: volumeControl
                 objectName: "volumeControl"
