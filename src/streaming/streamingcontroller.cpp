@@ -1,8 +1,25 @@
 #include "streamingcontroller.h"
 
 #include "audiosubscribrerswindow.h"
+#include "camera.h"
+#include "gateway/entities/participantuserdto.h"
+#include "gateway/entities/streaminfo.h"
+#include "gateway/events/notifynewstreaminroom.h"
+#include "gateway/events/notifynewstreamlistinroom.h"
+#include "gateway/events/notifystreamlistremovedfromroom.h"
+#include "gateway/events/notifystreamremovedfromroom.h"
+#include "gateway/events/stopstreamevent.h"
 #include "gateway/gateways/streaminggateway.h"
+#include "gateway/gateways/zymgateway.h"
+#include "microphone.h"
+#include "mutestreamevent.h"
+#include "people/participantslistwindow.h"
 #include "platform/events/event.h"
+#include "platform/i18n/texts.h"
+#include "platform/media/mediaplayer.h"
+#include "platform/media/mediapublisher.h"
+#include "platform/rtmp/netstream.h"
+#include "platform/time/timer.h"
 #include "platform/ui/effect.h"
 #include "platform/ui/viewfactory.h"
 #include "room/components/roomcomponent.h"
@@ -11,10 +28,14 @@
 #include "room/ui/mainmenuwindow.h"
 #include "shell/commons/commonuistyles.h"
 #include "shell/properties/deviceproperties.h"
+#include "streamingdevicesmanager.h"
 #include "streammingwindow.h"
-#include "testpatternvideoview.h"
+#include "videobroadcastcomponent.h"
 #include "videobroadcastwindow.h"
+#include "videoview.h"
+#include "whiteboard/whiteboardcontroller.h"
 
+#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QQmlEngine>
@@ -27,12 +48,45 @@ Q_LOGGING_CATEGORY(lcStreaming, "vz.streaming.controller")
 
 namespace vz {
 
+namespace {
+const QString YOUR_TRANSMISSION_KEY = textKey("message.audio.yourTransmission");
+}
+
 StreamingController::StreamingController(RoomComponent *room) : BaseController(room)
 {
-    // TODO: hear the streaming gateway's stream-list, new-stream, stream-removed,
-    // stream-list-removed, stop-audio and stop-video notices (their handlers are the
-    // streaming feature's).
     StreamingGateway &gateway = StreamingProxy();
+    gateway.addEventListener(NotifyNewStreamListInRoom::EVENT_NOTIFYNEWSTREAMLISTINROOM, this,
+                             [this](Event &e) {
+                                 if (auto *n = dynamic_cast<NotifyNewStreamListInRoom *>(&e)) {
+                                     for (const StreamInfo &stream : n->StreamsList())
+                                         handleNewStream(stream);
+                                 }
+                             });
+    gateway.addEventListener(NotifyNewStreamInRoom::EVENT_NOTIFYNEWSTREAMINROOM, this,
+                             [this](Event &e) {
+                                 if (auto *n = dynamic_cast<NotifyNewStreamInRoom *>(&e))
+                                     handleNewStream(n->Stream());
+                             });
+    gateway.addEventListener(NotifyStreamRemovedFromRoom::EVENT_NOTIFYSTREAMREMOVEDFROMROOM, this,
+                             [this](Event &e) {
+                                 if (auto *n = dynamic_cast<NotifyStreamRemovedFromRoom *>(&e))
+                                     handleStreamRemoved(n->Stream());
+                             });
+    gateway.addEventListener(NotifyStreamListRemovedFromRoom::EVENT_NOTIFYSTREAMLISTREMOVEDFROMROOM,
+                             this, [this](Event &e) {
+                                 if (auto *n =
+                                         dynamic_cast<NotifyStreamListRemovedFromRoom *>(&e)) {
+                                     for (const StreamInfo &stream : n->StreamsList())
+                                         handleStreamRemoved(stream);
+                                 }
+                             });
+    for (const QString &type :
+         {StopStreamEvent::EVENT_STOPVIDEO, StopStreamEvent::EVENT_STOPAUDIO}) {
+        gateway.addEventListener(type, this, [this](Event &e) {
+            if (auto *n = dynamic_cast<StopStreamEvent *>(&e))
+                handleSenderMute(n->type(), n->StreamName(), n->Stopped());
+        });
+    }
     gateway.setCameraBandwidthKbps(cameraBandwidthKbps());
     gateway.setMicBandwidthKbps(micBandwidthKbps());
     gateway.setCameraFlashPermissionGiven(true);
@@ -150,11 +204,15 @@ void StreamingController::setVideoViewFactory(VideoViewFactory factory)
 
 QQuickItem *StreamingController::makeVideoView(const QString &name) const
 {
-    if (m_videoViewFactory)
-        return m_videoViewFactory(name);
-    auto *view = new TestPatternVideoView;
+    QQuickItem *view = nullptr;
+    if (m_videoViewFactory) {
+        view = m_videoViewFactory(name);
+    } else {
+        view = ViewFactory::createSkinnedOrBare<VideoView>(room, SKINS_URI,
+                                                           QStringLiteral("VideoView"));
+        view->setSmooth(true);
+    }
     view->setObjectName(name);
-    view->setSmoothing(true);
     return view;
 }
 
@@ -554,63 +612,521 @@ void StreamingController::videoWindowMaximizeHandler(Event &)
     }
 }
 
+// --- the own broadcast -----------------------------------------------------------------------
+
+bool StreamingController::CanBroadcastVideo() const
+{
+    const auto &user = RoomContext::CurrentUser();
+    return user && user->IsAllowedToBroadcastAudioAndVideo() &&
+           StreamingDevicesManager::Instance()->HasCamera();
+}
+
+media::MediaPublisher *StreamingController::broadcastPublisher() const
+{
+    const RoomContext::NetStreamPtr &stream = RoomContext::CurrentBroadcastStream();
+    return stream ? stream->findChild<media::MediaPublisher *>() : nullptr;
+}
+
+bool StreamingController::micFeedbackRunning() const
+{
+    return m_micFeedbackTimer && m_micFeedbackTimer->isActive();
+}
+
+void StreamingController::stopMicFeedback()
+{
+    if (m_micFeedbackTimer) {
+        m_micFeedbackTimer->stop();
+        m_micFeedbackTimer->deleteLater();
+        m_micFeedbackTimer = nullptr;
+    }
+}
+
+namespace {
+// Moves the broadcast's hold from the device held so far to `device` (none lets go).
+template <class Device> void moveHold(QPointer<Device> &held, Device *device, QObject *holder)
+{
+    if (held && held != device)
+        held->release(holder);
+    held = device;
+    if (device)
+        device->hold(holder);
+}
+} // namespace
+
+void StreamingController::attachBroadcastCamera(Camera *camera)
+{
+    moveHold(m_broadcastCamera, camera, this);
+    if (media::MediaPublisher *publisher = broadcastPublisher())
+        publisher->attachCamera(camera ? camera->capture() : nullptr);
+}
+
+void StreamingController::attachBroadcastMicrophone(Microphone *microphone)
+{
+    moveHold(m_broadcastMicrophone, microphone, this);
+    if (media::MediaPublisher *publisher = broadcastPublisher())
+        publisher->attachMicrophone(microphone ? microphone->capture() : nullptr);
+}
+
 void StreamingController::startBroadcasting()
 {
     if (RoomContext::CurrentBroadcastStream())
         return;
-    const auto &user = RoomContext::CurrentUser();
+    const auto user = RoomContext::CurrentUser();
     if (!user || (!user->IsAllowedToBroadcastAudioAndVideo() && !user->IsAllowedToBroadcastAudio()))
         return;
-    // TODO: publish the own camera and microphone under the user's broadcast id and add the
-    // own tile or audio-only entry, once live streams exist.
-    qCWarning(lcStreaming) << "publishing the own stream is not available yet";
+    StreamingDevicesManager *devices = StreamingDevicesManager::Instance();
+    Microphone *mic = devices->DefaultMic();
+    Camera *camera = nullptr;
+    const bool withVideo = CanBroadcastVideo();
+    const QString id = user->BroadcastId();
+    m_broadcastName = id;
+
+    if (withVideo) {
+        VideoBroadcastWindow *tile = makeVideoBroadcastWindow();
+        tile->setStreamName(id);
+        tile->setPublisherName(user->FirstName());
+        tile->setBroadcastMode(true);
+        tile->setShowConfigButton(true);
+        tile->setVideoMutedByClient(RoomContext::VideoBroadcastMuted());
+        tile->setAudioMutedByClient(RoomContext::AudioBroadcastMuted());
+        tile->setShowingCamera(true);
+        tile->setShowMicActivity(true);
+        const qreal p = CommonUIStyles::Instance()->BaseContainerPadding();
+        tile->setSize(QSizeF(VideoWidth() + 2 * p, VideoHeight() + 2 * p));
+        listenOnTile(tile, VideoBroadcastComponent::EVENT_OPENBROADCASTCONFIG, [this](Event &e) {
+            e.stopPropagation();
+            if (UIController *ui = room->uiController())
+                ui->openBroadcastConfigWindow();
+        });
+        listenOnTile(tile, MuteStreamEvent::EVENT_MUTEVIDEO, [this](Event &e) {
+            e.stopPropagation();
+            if (auto *mute = dynamic_cast<MuteStreamEvent *>(&e))
+                muteVideoBroadcast(mute->Muted());
+        });
+        listenOnTile(tile, MuteStreamEvent::EVENT_MUTEAUDIO, [this](Event &e) {
+            e.stopPropagation();
+            if (auto *mute = dynamic_cast<MuteStreamEvent *>(&e))
+                muteAudioBroadcast(mute->Muted());
+        });
+
+        camera = devices->DefaultCamera();
+        QQuickItem *preview = makeVideoView(id + VIDEONAMESUFIX);
+        preview->setSize(QSizeF(VideoWidth(), VideoHeight()));
+        if (auto *view = qobject_cast<VideoView *>(preview))
+            view->setCamera(RoomContext::VideoBroadcastMuted() ? nullptr : camera);
+        m_currentBroadcastVideoView = preview;
+        tile->setVideoView(preview);
+
+        if (mic) {
+            stopMicFeedback();
+            m_micFeedbackTimer = new Timer(MicFeedbackIntervalMs, true, this);
+            QPointer<VideoBroadcastWindow> guardTile(tile);
+            QPointer<Microphone> guardMic(mic);
+            connect(m_micFeedbackTimer, &Timer::timeout, this, [guardTile, guardMic] {
+                if (guardTile && guardMic)
+                    guardTile->setMicActivityLevel(guardMic->activityLevel());
+            });
+            m_micFeedbackTimer->start();
+        }
+        CurrentBroadcastWindow = tile;
+        RoomContext::setCurrentPlayingVideosCount(RoomContext::CurrentPlayingVideosCount() + 1);
+        insertOwnStreamingWindowToUI(tile);
+    }
+
+    if (mic || camera) {
+        RoomContext::setBroadcastStartTime(double(Timer::epochMs()));
+        StreamingGateway &gateway = StreamingProxy();
+        gateway.setStreamName(id);
+        gateway.setStartTime(QString::number(
+            qint64(RoomContext::BroadcastStartTime() - RoomContext::CurrentOffsetTime())));
+        gateway.setHasVideo(camera && user->IsAllowedToBroadcastAudioAndVideo());
+        gateway.setHasAudio(mic && (user->IsAllowedToBroadcastAudioAndVideo() ||
+                                    user->IsAllowedToBroadcastAudio()));
+    }
+
+    auto stream = std::make_shared<rtmp::NetStream>(ZymProxy().Connection());
+    auto *publisher = new media::MediaPublisher(stream.get());
+    rtmp::NetStream *raw = stream.get();
+    connect(publisher, &media::MediaPublisher::videoTag, raw, &rtmp::NetStream::sendVideo);
+    connect(publisher, &media::MediaPublisher::audioTag, raw, &rtmp::NetStream::sendAudio);
+    connect(publisher, &media::MediaPublisher::metaDataChanged, raw,
+            &rtmp::NetStream::sendMetaData);
+    connect(raw, &rtmp::NetStream::status, publisher, [publisher](const amf::Value &info) {
+        const QString code = info.get(QStringLiteral("code")).toString();
+        qCDebug(lcStreaming) << "own stream status" << code;
+        if (code == QLatin1String("NetStream.Publish.Start") && !publisher->isRunning())
+            publisher->start();
+    });
+    RoomContext::setCurrentBroadcastStream(stream);
+    attachBroadcastCamera(withVideo && !RoomContext::VideoBroadcastMuted() ? camera : nullptr);
+    attachBroadcastMicrophone(RoomContext::AudioBroadcastMuted() ? nullptr : mic);
+    stream->publish(id, QStringLiteral("live"));
+
+    if (!withVideo) {
+        addNewAudioSubscriber(
+            AUDIOSTREAMPUBLISHEDNAME,
+            Texts::Instance()->textOr(YOUR_TRANSMISSION_KEY, YOUR_TRANSMISSION_KEY), true);
+    }
+    showNoStreamings(false);
 }
 
 void StreamingController::stopBroadcasting()
 {
-    if (!RoomContext::CurrentBroadcastStream())
+    const RoomContext::NetStreamPtr stream = RoomContext::CurrentBroadcastStream();
+    if (!stream)
         return;
     if (CurrentBroadcastWindow)
         RoomContext::setCurrentPlayingVideosCount(RoomContext::CurrentPlayingVideosCount() - 1);
     else
         RoomContext::setCurrentPlayingAudiosCount(RoomContext::CurrentPlayingAudiosCount() - 1);
+    deleteStreamingWindowFromUI(m_broadcastName + VIDEONAMESUFIX);
+    restoreAudioSubscribersWindow();
+    m_currentBroadcastVideoView = nullptr;
     CurrentBroadcastWindow = nullptr;
-    // TODO: detach the camera and the microphone and close the stream, once live streams exist.
+    removeAudioSubscriber(AUDIOSTREAMPUBLISHEDNAME, true);
+    attachBroadcastMicrophone(nullptr);
+    attachBroadcastCamera(nullptr);
+    if (media::MediaPublisher *publisher = broadcastPublisher())
+        publisher->stop();
+    stream->close();
     RoomContext::setCurrentBroadcastStream(nullptr);
-    if (RoomContext::CurrentStreamingWindowsCount() == 0) {
-        if (StreammingWindow *window = videoWindow())
-            window->setNoStreamingsShown(true);
-    }
+    stopMicFeedback();
+    if (RoomContext::CurrentStreamingWindowsCount() == 0)
+        showNoStreamings(true);
 }
 
 void StreamingController::removeAllStreams()
 {
-    // TODO: close every played stream listed in CurrentPlayingStreams (but the shared
-    // desktops) with its tile, once live streams exist.
+    const RoomContext::PlayingStreamMap streams = RoomContext::CurrentPlayingStreams();
+    QStringList keys;
+    for (auto it = streams.cbegin(); it != streams.cend(); ++it) {
+        if (it.value())
+            keys << it.key();
+    }
+    const auto before = [](const QString &key, const QString &suffix) {
+        return key.left(key.lastIndexOf(suffix));
+    };
+    for (const QString &key : std::as_const(keys)) {
+        if (key.endsWith(VIDEONAMESUFIX)) {
+            removeVideoStream(before(key, VIDEONAMESUFIX));
+        } else if (key.endsWith(AUDIONAMESUFIX)) {
+            const QString name = before(key, AUDIONAMESUFIX);
+            // Removing a video stream closes both of its subscriptions.
+            if (!keys.contains(name + VIDEONAMESUFIX))
+                removeAudioStream(name);
+        } else if (key.endsWith(DESKTOPSHARINGNAMESUFIX)) {
+            // Closed as well, so that no shared desktop outlives the room.
+            StreamInfo desktop;
+            desktop.HasDesktopSharing = true;
+            desktop.StreamPublishedName = before(key, DESKTOPSHARINGNAMESUFIX);
+            removeDesktopSharing(desktop);
+        }
+    }
     stopBroadcasting();
-    if (StreammingWindow *window = videoWindow())
-        window->setNoStreamingsShown(true);
+    showNoStreamings(true);
 }
 
 void StreamingController::muteVideoBroadcast(bool muted)
 {
     RoomContext::setVideoBroadcastMuted(muted);
-    StreamingProxy().setVideoMutted(muted);
-    // TODO: while broadcasting, detach or re-attach the camera and tell the server.
+    StreamingGateway &gateway = StreamingProxy();
+    gateway.setVideoMutted(muted);
+    if (!RoomContext::CurrentBroadcastStream())
+        return;
+    // An audio-only broadcast has no picture to put back: its user may not send one.
+    if (CurrentBroadcastWindow) {
+        Camera *camera = muted ? nullptr : StreamingDevicesManager::Instance()->DefaultCamera();
+        if (auto *view = qobject_cast<VideoView *>(m_currentBroadcastVideoView.data()))
+            view->setCamera(camera);
+        attachBroadcastCamera(camera);
+        if (auto *tile = qobject_cast<VideoBroadcastWindow *>(CurrentBroadcastWindow.data()))
+            tile->setVideoMutedByClient(muted);
+    }
+    if (muted)
+        gateway.notifyStreamVideoMuted();
+    else
+        gateway.notifyStreamVideoUnmuted();
 }
 
 void StreamingController::muteAudioBroadcast(bool muted)
 {
     RoomContext::setAudioBroadcastMuted(muted);
-    StreamingProxy().setAudioMutted(muted);
-    // TODO: while broadcasting, detach or re-attach the microphone and tell the server.
+    StreamingGateway &gateway = StreamingProxy();
+    gateway.setAudioMutted(muted);
+    if (!RoomContext::CurrentBroadcastStream())
+        return;
+    attachBroadcastMicrophone(muted ? nullptr : StreamingDevicesManager::Instance()->DefaultMic());
+    if (auto *tile = qobject_cast<VideoBroadcastWindow *>(CurrentBroadcastWindow.data()))
+        tile->setAudioMutedByClient(muted);
+    if (muted)
+        gateway.notifyStreamAudioMuted();
+    else
+        gateway.notifyStreamAudioUnmuted();
 }
 
 void StreamingController::toggleBroadcastingCamera()
 {
-    if (!RoomContext::CurrentBroadcastStream() || RoomContext::VideoBroadcastMuted())
+    if (!RoomContext::CurrentBroadcastStream() || RoomContext::VideoBroadcastMuted() ||
+        !CurrentBroadcastWindow)
         return;
-    // TODO: re-attach the default camera to the stream and the own tile.
+    Camera *camera = StreamingDevicesManager::Instance()->DefaultCamera();
+    attachBroadcastCamera(nullptr);
+    attachBroadcastCamera(camera);
+    if (auto *view = qobject_cast<VideoView *>(m_currentBroadcastVideoView.data())) {
+        view->setCamera(nullptr);
+        view->setCamera(camera);
+    }
+}
+
+void StreamingController::showNoStreamings(bool shown)
+{
+    if (StreammingWindow *window = videoWindow())
+        window->setNoStreamingsShown(shown);
+}
+
+// --- remote streams --------------------------------------------------------------------------
+
+bool StreamingController::holdsStream(const QString &key)
+{
+    return RoomContext::CurrentPlayingStreams().value(key) != nullptr;
+}
+
+std::shared_ptr<rtmp::NetStream> StreamingController::playingStream(const QString &key)
+{
+    return RoomContext::CurrentPlayingStreams().value(key);
+}
+
+void StreamingController::storeStream(const QString &key, std::shared_ptr<rtmp::NetStream> stream)
+{
+    RoomContext::PlayingStreamMap streams = RoomContext::CurrentPlayingStreams();
+    streams.insert(key, std::move(stream));
+    RoomContext::setCurrentPlayingStreams(streams);
+}
+
+std::shared_ptr<rtmp::NetStream> StreamingController::openPlayStream(const QString &name,
+                                                                     const QString &key,
+                                                                     bool picture, bool sound,
+                                                                     QQuickItem *view)
+{
+    auto stream = std::make_shared<rtmp::NetStream>(ZymProxy().Connection());
+    rtmp::NetStream *raw = stream.get();
+    auto *player = new media::MediaPlayer(name, raw);
+    // Only the kind this stream is for reaches the speakers or the screen from the first
+    // message on; the other one is switched off on the wire when playing starts.
+    raw->setOutputSound(sound);
+    raw->setOutputPicture(picture);
+    player->setOutputSound(sound);
+    player->setOutputPicture(picture);
+    connect(raw, &rtmp::NetStream::outputSoundChanged, player,
+            [raw, player] { player->setOutputSound(raw->outputSound()); });
+    connect(raw, &rtmp::NetStream::outputPictureChanged, player,
+            [raw, player] { player->setOutputPicture(raw->outputPicture()); });
+    connect(raw, &rtmp::NetStream::audioReceived, player, &media::MediaPlayer::pushAudio);
+    connect(raw, &rtmp::NetStream::videoReceived, player, &media::MediaPlayer::pushVideo);
+    connect(raw, &rtmp::NetStream::status, raw, [raw, key, picture, sound](const amf::Value &info) {
+        const QString code = info.get(QStringLiteral("code")).toString();
+        qCDebug(lcStreaming) << "play stream" << key << "status" << code;
+        if (code != QLatin1String("NetStream.Play.Start"))
+            return;
+        if (!sound)
+            raw->receiveAudio(false);
+        if (!picture)
+            raw->receiveVideo(false);
+    });
+    if (auto *videoView = qobject_cast<VideoView *>(view))
+        videoView->setPlayer(player);
+    raw->play(name);
+    storeStream(key, stream);
+    return stream;
+}
+
+void StreamingController::closeStream(const QString &key, const QString &name)
+{
+    if (const std::shared_ptr<rtmp::NetStream> stream = playingStream(key)) {
+        try {
+            stream->close();
+        } catch (...) {
+            qCDebug(lcStreaming).noquote()
+                << "StreamingController - destroyVideoStreamSubscriber: Error whent trying to "
+                   "stop a stream id: "
+                << name;
+        }
+    }
+    if (RoomContext::CurrentPlayingStreams().contains(key))
+        storeStream(key, nullptr);
+}
+
+void StreamingController::updateParticipant(const StreamInfo &stream, bool addIfMissing)
+{
+    if (!stream.StreamUser.isObject())
+        return;
+    auto *list = qobject_cast<ParticipantsListWindow *>(room->participantsListWindow());
+    if (!list)
+        return;
+    const ParticipantUserDTO participant(stream.StreamUser);
+    // A removal comes after the publisher may have left: it refreshes a row of someone still in
+    // the room and never brings a row back.
+    if (!addIfMissing && !RoomContext::CurrentUsers().contains(participant.ClientId()))
+        return;
+    list->updateParticipant(participant);
+}
+
+void StreamingController::handleNewStream(const StreamInfo &stream)
+{
+    const QString &name = stream.StreamPublishedName;
+    if (name.isEmpty()) {
+        qCDebug(lcStreaming) << "a stream without a published name is not played";
+        return;
+    }
+    const auto &user = RoomContext::CurrentUser();
+    if (user && name == user->BroadcastId()) {
+        qCDebug(lcStreaming) << "the own stream is not played";
+        return;
+    }
+    if (stream.HasDesktopSharing) {
+        if (!holdsStream(name + DESKTOPSHARINGNAMESUFIX))
+            subscribeDesktopSharing(stream);
+        return;
+    }
+    updateParticipant(stream, true);
+    showNoStreamings(false);
+    if (stream.HasVideo) {
+        if (!holdsStream(name + VIDEONAMESUFIX))
+            subscribeVideoStream(stream);
+    } else if (stream.HasAudio) {
+        if (!holdsStream(name + AUDIONAMESUFIX))
+            subscribeAudioStream(stream);
+    }
+}
+
+void StreamingController::subscribeVideoStream(const StreamInfo &stream)
+{
+    const QString &name = stream.StreamPublishedName;
+    QQuickItem *view = makeVideoView(QStringLiteral("streamVideo"));
+    openPlayStream(name, name + VIDEONAMESUFIX, true, false, view);
+
+    VideoBroadcastWindow *tile = makeVideoBroadcastWindow();
+    tile->setStreamName(name);
+    tile->setPublisherName(
+        stream.StreamUser.toObject().value(QLatin1String("completeUserName")).toString());
+    const qreal p = CommonUIStyles::Instance()->BaseContainerPadding();
+    tile->setSize(QSizeF(VideoWidth() + 2 * p, VideoHeight() + 2 * p));
+    tile->setVideoView(view);
+    listenOnTile(tile, MuteStreamEvent::EVENT_MUTEAUDIO, [this](Event &e) {
+        e.stopPropagation();
+        if (auto *mute = dynamic_cast<MuteStreamEvent *>(&e))
+            muteRemote(mute->StreamName() + AUDIONAMESUFIX, false, mute->Muted());
+    });
+    listenOnTile(tile, MuteStreamEvent::EVENT_MUTEVIDEO, [this](Event &e) {
+        e.stopPropagation();
+        if (auto *mute = dynamic_cast<MuteStreamEvent *>(&e))
+            muteRemote(mute->StreamName() + VIDEONAMESUFIX, true, mute->Muted());
+    });
+    QPointer<VideoBroadcastWindow> guard(tile);
+    Timer::callLater(LoadingTimeoutMs, tile, [guard] {
+        if (guard)
+            guard->setLoading(false);
+    });
+    RoomContext::setCurrentPlayingVideosCount(RoomContext::CurrentPlayingVideosCount() + 1);
+    insertStreamingWindowToUI(tile);
+
+    openPlayStream(name, name + AUDIONAMESUFIX, false, true, nullptr);
+}
+
+void StreamingController::subscribeAudioStream(const StreamInfo &stream)
+{
+    const QString &name = stream.StreamPublishedName;
+    openPlayStream(name, name + AUDIONAMESUFIX, false, true, nullptr);
+    addNewAudioSubscriber(
+        name, stream.StreamUser.toObject().value(QLatin1String("completeUserName")).toString());
+}
+
+void StreamingController::subscribeDesktopSharing(const StreamInfo &stream)
+{
+    const QString &name = stream.StreamPublishedName;
+    QQuickItem *view = makeVideoView(QStringLiteral("desktopSharingStreamVideo"));
+    const std::shared_ptr<rtmp::NetStream> played =
+        openPlayStream(name, name + DESKTOPSHARINGNAMESUFIX, true, false, view);
+    played->receiveAudio(false);
+    if (WhiteboardController *boards = room->whiteboardController())
+        boards->notifyNewDesktopSharing(stream, view);
+    else
+        view->deleteLater();
+}
+
+void StreamingController::muteRemote(const QString &key, bool video, bool muted)
+{
+    const std::shared_ptr<rtmp::NetStream> stream = playingStream(key);
+    if (!stream)
+        return;
+    if (video)
+        stream->receiveVideo(!muted);
+    else
+        stream->receiveAudio(!muted);
+}
+
+void StreamingController::handleSenderMute(const QString &type, const QString &streamName,
+                                           bool stopped)
+{
+    for (QQuickItem *tile : visibleStreamingWindows()) {
+        if (tile->objectName() != streamName + VIDEONAMESUFIX)
+            continue;
+        auto *video = qobject_cast<VideoBroadcastWindow *>(tile);
+        if (!video)
+            return;
+        if (type == StopStreamEvent::EVENT_STOPVIDEO)
+            video->setVideoMutedBySender(stopped);
+        else
+            video->setAudioMutedBySender(stopped);
+        return;
+    }
+}
+
+void StreamingController::handleStreamRemoved(const StreamInfo &stream)
+{
+    const QString &name = stream.StreamPublishedName;
+    if (stream.HasDesktopSharing) {
+        if (!name.isEmpty() && holdsStream(name + DESKTOPSHARINGNAMESUFIX))
+            removeDesktopSharing(stream);
+    } else {
+        updateParticipant(stream, false);
+        if (!name.isEmpty()) {
+            if (stream.HasVideo) {
+                if (holdsStream(name + VIDEONAMESUFIX))
+                    removeVideoStream(name);
+            } else if (stream.HasAudio) {
+                if (holdsStream(name + AUDIONAMESUFIX))
+                    removeAudioStream(name);
+            }
+        }
+    }
+    if (RoomContext::CurrentStreamingWindowsCount() == 0)
+        showNoStreamings(true);
+}
+
+void StreamingController::removeVideoStream(const QString &name)
+{
+    closeStream(name + VIDEONAMESUFIX, name);
+    closeStream(name + AUDIONAMESUFIX, name);
+    RoomContext::setCurrentPlayingVideosCount(RoomContext::CurrentPlayingVideosCount() - 1);
+    deleteStreamingWindowFromUI(name + VIDEONAMESUFIX);
+    restoreAudioSubscribersWindow();
+    // The released memory goes back at once: this runtime frees it as the streams close.
+}
+
+void StreamingController::removeAudioStream(const QString &name)
+{
+    closeStream(name + AUDIONAMESUFIX, name);
+    RoomContext::setCurrentPlayingAudiosCount(RoomContext::CurrentPlayingAudiosCount() - 1);
+    removeAudioSubscriber(name);
+}
+
+void StreamingController::removeDesktopSharing(const StreamInfo &stream)
+{
+    const QString &name = stream.StreamPublishedName;
+    closeStream(name + DESKTOPSHARINGNAMESUFIX, name);
+    if (WhiteboardController *boards = room->whiteboardController())
+        boards->notifyDesktopSharingRemoved(stream);
 }
 
 } // namespace vz

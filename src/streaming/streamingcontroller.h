@@ -12,24 +12,37 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 class QQuickItem;
 
 namespace vz {
 
+namespace rtmp {
+class NetStream;
+}
+namespace media {
+class MediaPublisher;
+}
+
 class AudioSubscribrersWindow;
+class Camera;
 class Effect;
 class Event;
+class Microphone;
+struct StreamInfo;
+class Timer;
 class StreammingWindow;
 class VideoBroadcastWindow;
 
 // The room's controller for audio and video: the own broadcast, every played stream and the
 // tiles of the video window. Made first of the room controllers.
 //
-// Built so far: initialize() with the tile sizes and the video window's state, the tile grid
-// (visibleStreamingWindows in the video window's two groups), the audio-only list with its
-// folding into the main menu, the minimise and maximise reactions, and the broadcast operations
-// as far as they keep the shared room state; publishing and playing come with live media.
+// The own broadcast is one publish stream on the room connection fed by a media publisher;
+// every remote stream is played by its published name, a video as two play streams (one kept
+// for the picture, one for the sound), a sound-only stream as one, a shared desktop as one
+// handed to the whiteboard controller. Play streams are kept in CurrentPlayingStreams under
+// the name plus "-Video", "-Audio" or "-Desktop"; an entry whose stream was closed is emptied.
 class StreamingController : public BaseController {
     Q_OBJECT
 public:
@@ -77,8 +90,9 @@ public:
 
     // A tile made from the skins module (bare without a QML engine), not yet in the grid.
     VideoBroadcastWindow *makeVideoBroadcastWindow();
-    // The video display a tile shows. Until live video views exist a test pattern stands in;
-    // setVideoViewFactory() replaces the maker.
+    // The video display a tile or a shared desktop shows: a VideoView from the skins module (bare
+    // without a QML engine), smoothing on; setVideoViewFactory() replaces the maker (tests).
+    // Players and cameras are given to it only when it is a VideoView.
     using VideoViewFactory = std::function<QQuickItem *(const QString &name)>;
     void setVideoViewFactory(VideoViewFactory factory);
     QQuickItem *makeVideoView(const QString &name) const;
@@ -118,8 +132,26 @@ public:
     void muteAudioBroadcast(bool muted);
     void toggleBroadcastingCamera();
 
+    // The user may broadcast audio and video and the device has a camera.
+    bool CanBroadcastVideo() const;
+
+    // The gateway's stream notices (the handlers of the six subscriptions).
+    void handleNewStream(const StreamInfo &stream);
+    void handleStreamRemoved(const StreamInfo &stream);
+    // "stopVideo" / "stopAudio": the sender's mute marks the tile named name + "-Video".
+    void handleSenderMute(const QString &type, const QString &streamName, bool stopped);
+
     // The own video tile while the user broadcasts with video, else none.
     QPointer<QQuickItem> CurrentBroadcastWindow;
+    // The own camera preview inside the own tile.
+    QQuickItem *currentBroadcastVideoView() const { return m_currentBroadcastVideoView; }
+    // The own broadcast's media source while broadcasting.
+    media::MediaPublisher *broadcastPublisher() const;
+    bool micFeedbackRunning() const;
+
+    // How long a remote tile shows its loading indicator.
+    static constexpr int LoadingTimeoutMs = 4000;
+    static constexpr int MicFeedbackIntervalMs = 50;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -149,6 +181,28 @@ private:
     bool ownBroadcastIsAudioOnly() const;
     template <class T> T *makeView(const QString &type);
 
+    static bool holdsStream(const QString &key);
+    static std::shared_ptr<rtmp::NetStream> playingStream(const QString &key);
+    static void storeStream(const QString &key, std::shared_ptr<rtmp::NetStream> stream);
+    // A play stream of `name` on the room connection that outputs only the kinds given, from
+    // its first message on; at the play start it stops receiving the kind it does not carry.
+    std::shared_ptr<rtmp::NetStream> openPlayStream(const QString &name, const QString &key,
+                                                    bool picture, bool sound, QQuickItem *view);
+    void closeStream(const QString &key, const QString &name);
+    void subscribeVideoStream(const StreamInfo &stream);
+    void subscribeAudioStream(const StreamInfo &stream);
+    void subscribeDesktopSharing(const StreamInfo &stream);
+    void removeVideoStream(const QString &name);
+    void removeAudioStream(const QString &name);
+    void removeDesktopSharing(const StreamInfo &stream);
+    void updateParticipant(const StreamInfo &stream, bool addIfMissing);
+    void showNoStreamings(bool shown);
+    void muteRemote(const QString &key, bool video, bool muted);
+    // Puts `camera` (none detaches) on the publisher and holds it while it is there.
+    void attachBroadcastCamera(Camera *camera);
+    void attachBroadcastMicrophone(Microphone *microphone);
+    void stopMicFeedback();
+
     QPointer<StreammingWindow> m_listenedVideoWindow;
     QList<QPointer<QQuickItem>> m_visibleStreamingWindows;
     QHash<QQuickItem *, QList<ListenerId>> m_tileListeners;
@@ -158,6 +212,11 @@ private:
     QPointer<QObject> m_listenedMenu;
     QPointer<QObject> m_pressFilterHost;
     VideoViewFactory m_videoViewFactory;
+    QPointer<QQuickItem> m_currentBroadcastVideoView;
+    QPointer<Timer> m_micFeedbackTimer;
+    QPointer<Camera> m_broadcastCamera;
+    QPointer<Microphone> m_broadcastMicrophone;
+    QString m_broadcastName;
 };
 
 } // namespace vz

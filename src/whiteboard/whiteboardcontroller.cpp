@@ -40,6 +40,7 @@
 #include "whiteboardwindow.h"
 
 #include <QJsonObject>
+#include <QQuickItem>
 #include <QUrl>
 
 namespace vz {
@@ -766,6 +767,26 @@ void WhiteboardController::showStrokesEditor()
     RoomContext::setShowStrokesEditor(true);
     m_pinchListening = false;
     window->handleShowStrokesEditor(view.scale, view.offset.x(), view.offset.y());
+}
+
+void WhiteboardController::notifyNewDesktopSharing(const StreamInfo &stream, QQuickItem *view)
+{
+    DesktopSharing &sharing = m_desktopSharings[stream.StreamPublishedName];
+    if (sharing.view && sharing.view != view)
+        sharing.view->deleteLater();
+    sharing.stream = stream;
+    sharing.view = view;
+    if (view)
+        view->setParent(this);
+}
+
+void WhiteboardController::notifyDesktopSharingRemoved(const StreamInfo &stream)
+{
+    const DesktopSharing sharing = m_desktopSharings.take(stream.StreamPublishedName);
+    if (sharing.view) {
+        sharing.view->setParentItem(nullptr);
+        sharing.view->deleteLater();
+    }
 }
 
 } // namespace vz

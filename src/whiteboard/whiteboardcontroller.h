@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gateway/entities/streaminfo.h"
 #include "room/controllers/basecontroller.h"
 #include "whiteboard/strokes/stroke.h"
 
@@ -89,6 +90,17 @@ public:
     // cleared and the badge hidden.
     void refreshNewDocumentNotification();
 
+    // A shared desktop the stream controller plays: its record (board, size) and the video
+    // view showing it, kept by published name; the controller takes the view over.
+    struct DesktopSharing {
+        StreamInfo stream;
+        QPointer<QQuickItem> view;
+    };
+    void notifyNewDesktopSharing(const StreamInfo &stream, QQuickItem *view);
+    // The shared desktop's play stream was closed: its record goes and its view is discarded.
+    void notifyDesktopSharingRemoved(const StreamInfo &stream);
+    const QHash<QString, DesktopSharing> &desktopSharings() const { return m_desktopSharings; }
+
     const BoardView &board(const QString &boardId) const;
     // Content arrived that the user has not seen yet.
     bool unviewedDocuments() const { return m_unviewedDocuments; }
@@ -127,6 +139,7 @@ private:
     bool m_zooming = false;
     // Off while the stroke editor is open.
     bool m_pinchListening = true;
+    QHash<QString, DesktopSharing> m_desktopSharings;
 };
 
 } // namespace vz

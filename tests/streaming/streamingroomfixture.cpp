@@ -32,6 +32,7 @@ void StreamingRoomTest::SetUp()
     g1 = addPart("videosG1", video);
     g2 = addPart("videosG2", video);
     video->completeBare();
+    addRoomParts();
     room->completeBare();
     controller = room->streamingController();
     ASSERT_NE(controller, nullptr);

@@ -24,6 +24,8 @@ class StreamingRoomTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Bare parts a fixture adds to the room view before it completes.
+    virtual void addRoomParts() {}
 
     QQuickItem *addPart(const char *name, QQuickItem *parent);
 

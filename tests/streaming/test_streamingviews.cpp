@@ -2,6 +2,10 @@
 // (1024 x 768): the video window's grid with 1, 4, 5 and 7 tiles and the audio-only list in both
 // states, the own tile with its menu open, a remote tile's mute marks, the folded list floating
 // above the main menu and a publisher name shown as typed. Images go to build/artifacts.
+#include "gateway/entities/userdto.h"
+#include "platform/i18n/texts.h"
+#include "platform/media/audiocapture.h"
+#include "platform/media/videocapture.h"
 #include "platform/time/virtualtime.h"
 #include "platform/ui/viewfactory.h"
 #include "room/components/overlaybasecomponent.h"
@@ -15,6 +19,8 @@
 #include "shell/properties/tabletproperties.h"
 #include "streaming/audiosubscriberitem.h"
 #include "streaming/audiosubscribrerswindow.h"
+#include "streaming/broadcastconfigurationwindow.h"
+#include "streaming/camera.h"
 #include "streaming/streamingcontroller.h"
 #include "streaming/streamingdevicesmanager.h"
 #include "streaming/streammingwindow.h"
@@ -26,6 +32,7 @@
 #include "support/testenv.h"
 #include "support/viewstyles.h"
 
+#include <QJsonObject>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
@@ -67,6 +74,12 @@ protected:
             ui->moveWindowColumnsRight(); // the video window in front at full width
         settle();
         controller = room->streamingController();
+        // A still test pattern in place of live pictures, so that the images can be compared.
+        controller->setVideoViewFactory([](const QString &) {
+            auto *view = new TestPatternVideoView;
+            view->setSmoothing(true);
+            return view;
+        });
         video = qobject_cast<StreammingWindow *>(room->videoWindow());
         ASSERT_NE(video, nullptr);
         ASSERT_EQ(controller->VideoWidth(), RoomContext::VideosMaxWidth());
@@ -314,4 +327,68 @@ TEST_P(StreamingViewsTest, PublisherNameIsShownAsTyped)
     EXPECT_EQ(row->property("text").toString(), typed);
     EXPECT_EQ(row->property("textFormat").toInt(), int(Qt::PlainText));
     grab(QStringLiteral("publishername-plain"));
+}
+
+TEST_P(StreamingViewsTest, TheConfigurationPopUpWithTheTestCameraItsHintMenuAndMessages)
+{
+    StreamingDevicesManager *devices = StreamingDevicesManager::Instance();
+    devices->setCaptureFactories(
+        [](int, QObject *parent) { return new media::TestVideoCapture(parent); },
+        [](int, QObject *parent) { return new media::TestAudioCapture(440, 0.5, parent); });
+    devices->setCameras({{QStringLiteral("front"), Camera::Position::Front},
+                         {QStringLiteral("back"), Camera::Position::Back}});
+    const auto user = [](bool right) {
+        RoomContext::setCurrentUser(std::make_shared<UserDTO>(
+            QJsonObject{{QStringLiteral("broadcastId"), QStringLiteral("b-me")},
+                        {QStringLiteral("isAllowedToBroadcastAudioAndVideo"), right},
+                        {QStringLiteral("isAllowedToBroadcastAudio"), true}}));
+    };
+    user(true);
+    ui->openBroadcastConfigWindow();
+    settle();
+    auto *screen = ui->findChild<BroadcastConfigurationWindow *>();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->isVisible());
+    EXPECT_GT(screen->width(), 0);
+    ASSERT_NE(screen->broadcastComponent(), nullptr);
+    EXPECT_TRUE(screen->hintShown());
+    EXPECT_TRUE(screen->partItem(QStringLiteral("lblTapToConfigure"))->isVisible());
+    const QRectF area = sceneRect(screen->partItem(QStringLiteral("cameraContainer")));
+    const QRectF preview = sceneRect(screen->broadcastComponent());
+    EXPECT_TRUE(area.adjusted(-1, -1, 1, 1).contains(preview)) << "the preview fits its area";
+    EXPECT_NE(screen->volumeControl(), nullptr);
+    EXPECT_NE(screen->partItem(QStringLiteral("volumeControl"))
+                  ->findChild<QQuickItem *>(QStringLiteral("volumeTrack")),
+              nullptr);
+    grab(QStringLiteral("broadcastconfig"));
+
+    screen->helpTapped();
+    settle();
+    EXPECT_TRUE(screen->broadcastComponent()->showingMenu());
+    EXPECT_FALSE(screen->hintShown());
+    grab(QStringLiteral("broadcastconfig-menu"));
+    ui->closePopup();
+    settle();
+
+    // The messages: no camera with the right, no right with cameras.
+    devices->setCameras({}, false);
+    ui->openBroadcastConfigWindow();
+    settle();
+    EXPECT_EQ(screen->noCameraMessage(),
+              Texts::Instance()->textOr(BroadcastConfigurationWindow::NO_CAMERAS_KEY, {}));
+    EXPECT_FALSE(screen->noCameraMessage().isEmpty());
+    grab(QStringLiteral("broadcastconfig-nocamera"));
+    ui->closePopup();
+    settle();
+    devices->setCameras({{QStringLiteral("front"), Camera::Position::Front}});
+    user(false);
+    ui->openBroadcastConfigWindow();
+    settle();
+    EXPECT_EQ(screen->noCameraMessage(),
+              Texts::Instance()->textOr(BroadcastConfigurationWindow::NOT_ALLOWED_KEY, {}));
+    grab(QStringLiteral("broadcastconfig-notallowed"));
+    ui->closePopup();
+    settle();
+    devices->setCameras({}, false);
+    devices->setCaptureFactories({}, {});
 }

@@ -100,6 +100,7 @@ int main(int argc, char **argv)
         for (const SimRoom *room : server.rooms()) {
             print(QStringLiteral("Launch link: ") + server.launchLink(*room));
             print(QStringLiteral("Link: ") + server.link(*room));
+            print(QStringLiteral("Room path: ") + room->definition().path());
         }
         print(QStringLiteral("Ready: rtmp=%1 rtmpt=%2 http=%3")
                   .arg(endpoint(server.address(), server.rtmpPort()),

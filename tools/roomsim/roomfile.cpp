@@ -443,6 +443,16 @@ QList<RoomDefinition> RoomFile::demo()
                 {QStringLiteral("name"), QStringLiteral("Lou Weak")},
                 {QStringLiteral("clientId"), QStringLiteral("scripted-lou")},
                 {QStringLiteral("user"), QJsonObject{{QStringLiteral("hasLowBandwidth"), true}}}}});
+    // The demo's publisher (scripts/demo starts ffmpeg on this name): Eli Tutor's camera.
+    room.raw.insert(
+        QStringLiteral("streams"),
+        QJsonArray{QJsonObject{
+            {QStringLiteral("streamPublishedName"), QStringLiteral("demo-camera")},
+            {QStringLiteral("streamUser"),
+             QJsonObject{{QStringLiteral("clientId"), QStringLiteral("scripted-eli")},
+                         {QStringLiteral("firstName"), QStringLiteral("Eli")},
+                         {QStringLiteral("lastName"), QStringLiteral("Tutor")},
+                         {QStringLiteral("completeUserName"), QStringLiteral("Eli Tutor")}}}}});
     return {room};
 }
 

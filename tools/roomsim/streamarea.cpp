@@ -111,6 +111,26 @@ StreamArea::StreamArea(SimRoom &room) : RoomArea(room)
                          {QStringLiteral("completeUserName"), name}});
         m_declared.insert(name, info);
     }
+    const QJsonArray denied =
+        room.definition().raw.value(QStringLiteral("publishDenied")).toArray();
+    for (const QJsonValue &entry : denied) {
+        const QJsonObject rule = entry.toObject();
+        m_denyRules.append({rule.value(QStringLiteral("displayName")).toString(),
+                            rule.value(QStringLiteral("count")).toInt(-1)});
+    }
+}
+
+bool StreamArea::denies(const SimClient &client)
+{
+    for (DenyRule &rule : m_denyRules) {
+        if (rule.count == 0 ||
+            (!rule.displayName.isEmpty() && rule.displayName != client.displayName()))
+            continue;
+        if (rule.count > 0)
+            --rule.count;
+        return true;
+    }
+    return false;
 }
 
 // --- the own stream description ---------------------------------------------
@@ -226,7 +246,11 @@ CallAnswer StreamArea::publish(SimClient &client, const Call &call)
         if (play.name == name)
             play.awaitKeyFrame = true;
     }
-    if (client.isEntered() && name == client.broadcastId()) {
+    if (client.isEntered() && denies(client)) {
+        // The room refuses the stream: it stays unannounced until the client closes it.
+        client.invoke(QStringLiteral("streamPublishDenied"),
+                      {AmfJson::text(QJsonObject{{kPublishedName, name}})});
+    } else if (client.isEntered() && name == client.broadcastId()) {
         askStreamInfo(client, true);
     } else if (client.isPlayer() && m_declared.contains(name)) {
         m_publishes.last().info = m_declared.value(name);

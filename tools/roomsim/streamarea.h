@@ -101,6 +101,13 @@ private:
     QList<Publish> m_publishes;
     QList<Play> m_plays;
     QHash<QString, QJsonObject> m_declared; // room file "streams" by name
+    // Room file "publishDenied": {displayName, count} rules; a count of -1 fires every time.
+    struct DenyRule {
+        QString displayName;
+        int count = -1;
+    };
+    QList<DenyRule> m_denyRules;
+    bool denies(const SimClient &client);
 };
 
 } // namespace vz

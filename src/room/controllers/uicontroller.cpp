@@ -30,7 +30,10 @@
 #include "room/ui/mainmenuwindow.h"
 #include "shell/commons/commonuistyles.h"
 #include "shell/properties/deviceproperties.h"
+#include "streaming/broadcastconfigurationwindow.h"
+#include "streaming/mutestreamevent.h"
 #include "streaming/streamingcontroller.h"
+#include "streaming/togglecameraevent.h"
 #include "swipegestureevent.h"
 #include "swipegesturesource.h"
 #include "whiteboard/showdocumentslistevent.h"
@@ -550,10 +553,41 @@ void UIController::setUpBroadcastConfig(PopUpComponent *popup)
         }
         closePopup();
     });
-    // TODO: the broadcast configuration view, made once and shown again each time, then its
-    // startConfiguration().
-    popup->addContent(nullptr);
+    BroadcastConfigurationWindow *screen = broadcastConfigurationWindow();
+    popup->addContent(screen);
     m_configShowing = true;
+    screen->startConfiguration();
+}
+
+BroadcastConfigurationWindow *UIController::broadcastConfigurationWindow()
+{
+    if (m_broadcastConfiguration)
+        return m_broadcastConfiguration;
+    auto *screen = ViewFactory::createSkinnedOrBare<BroadcastConfigurationWindow>(
+        room, StreamingController::SKINS_URI, QStringLiteral("BroadcastConfigurationWindow"));
+    screen->setParent(this);
+    const DeviceProperties *device = RoomContext::CurrentDeviceProperties();
+    if (device) {
+        screen->setSize(QSizeF(room->screenWidth() * device->BigPopupWidthFactor(),
+                               room->screenHeight() * device->BigPopupHeightFactor()));
+    }
+    // The pop-up hands the screen's requests to the stream controller.
+    screen->addEventListener(MuteStreamEvent::EVENT_MUTEVIDEO, this, [this](Event &e) {
+        auto *mute = dynamic_cast<MuteStreamEvent *>(&e);
+        if (StreamingController *streaming = room->streamingController(); streaming && mute)
+            streaming->muteVideoBroadcast(mute->Muted());
+    });
+    screen->addEventListener(MuteStreamEvent::EVENT_MUTEAUDIO, this, [this](Event &e) {
+        auto *mute = dynamic_cast<MuteStreamEvent *>(&e);
+        if (StreamingController *streaming = room->streamingController(); streaming && mute)
+            streaming->muteAudioBroadcast(mute->Muted());
+    });
+    screen->addEventListener(ToggleCameraEvent::EVENT_TOGGLECAMERA, this, [this](Event &) {
+        if (StreamingController *streaming = room->streamingController())
+            streaming->toggleBroadcastingCamera();
+    });
+    m_broadcastConfiguration = screen;
+    return screen;
 }
 
 void UIController::openBroadcastConfigWindow(bool helpShown, bool iosWarningShown)

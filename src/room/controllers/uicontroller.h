@@ -14,6 +14,7 @@ class QQuickItem;
 
 namespace vz {
 
+class BroadcastConfigurationWindow;
 class ColumnNavigation;
 class Event;
 class GiveFloorEvent;
@@ -140,6 +141,8 @@ private:
     void setUpIosWarning(PopUpComponent *popup);
     void setUpBreakoutMessage(PopUpComponent *popup);
     void setUpBroadcastConfig(PopUpComponent *popup);
+    // The broadcast configuration screen, made at the first opening and kept.
+    BroadcastConfigurationWindow *broadcastConfigurationWindow();
     void setUpPermissionsChanged(PopUpComponent *popup);
     void setUpPermissionsButtons(PopUpComponent *popup);
     void breakoutAnswer();
@@ -170,6 +173,7 @@ private:
     Handler m_callbackOnConnectToNewRoom;
     Handler m_callbackOnMantainThisRoom;
     bool m_configShowing = false;
+    QPointer<BroadcastConfigurationWindow> m_broadcastConfiguration;
     int m_configQueued = 0;
     QPointer<QQuickItem> m_tileHiddenForConfig;
 };

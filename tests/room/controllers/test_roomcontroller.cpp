@@ -4,6 +4,7 @@
 #include "people/breakoutroomscontroller.h"
 #include "people/participantscontroller.h"
 #include "people/pollscontroller.h"
+#include "platform/rtmp/netstream.h"
 #include "room/components/helpcomponent.h"
 #include "room/components/ioswarningcomponent.h"
 #include "streaming/streamingcontroller.h"
@@ -30,11 +31,10 @@ namespace {
 using RoomController_ = RoomHarness;
 
 // A stand-in for the own published stream: the room only asks whether there is one.
+// The own stream as stopping a broadcast finds it: made without a connection, it sends nothing.
 std::shared_ptr<rtmp::NetStream> ownStream()
 {
-    static char marker;
-    return std::shared_ptr<rtmp::NetStream>(reinterpret_cast<rtmp::NetStream *>(&marker),
-                                            [](rtmp::NetStream *) {});
+    return std::make_shared<rtmp::NetStream>(nullptr);
 }
 
 QString keys(const amf::Value &map)

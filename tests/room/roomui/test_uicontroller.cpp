@@ -7,6 +7,7 @@
 #include "gateway/gateways/zymgateway.h"
 #include "platform/device/keepawake.h"
 #include "platform/i18n/texts.h"
+#include "platform/rtmp/netstream.h"
 #include "room/components/closeroomcheckevent.h"
 #include "room/components/exitroomcomponent.h"
 #include "room/components/helpcomponent.h"
@@ -520,10 +521,8 @@ TEST_F(UIControllerTest, RightsNoticeConfigurationLabelsAndTheOwnTile)
     ui->cleanPopup();
     vt.advance(300);
 
-    // Broadcasting: only whether a stream exists counts, so a stand-in that is never used.
-    static char standIn;
-    RoomContext::setCurrentBroadcastStream(std::shared_ptr<rtmp::NetStream>(
-        reinterpret_cast<rtmp::NetStream *>(&standIn), [](rtmp::NetStream *) {}));
+    // Broadcasting: only whether a stream exists counts, so one made without a connection.
+    RoomContext::setCurrentBroadcastStream(std::make_shared<rtmp::NetStream>(nullptr));
     QQuickItem tile;
     StreamingController *streaming = room->streamingController();
     ASSERT_TRUE(streaming);

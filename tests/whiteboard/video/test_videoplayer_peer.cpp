@@ -30,7 +30,14 @@ using vz::VideoPlayerComponent;
 using vz::VideoPlayerControls;
 using vz::test::RoomsimFixture;
 
-const QString kHost = QStringLiteral("127.0.19.4");
+// CTest runs each case in a process of its own, side by side: each case has an nginx on an
+// address of its own.
+QString caseHost()
+{
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    return name.rfind("AMissingFile", 0) == 0 ? QStringLiteral("127.0.19.6")
+                                              : QStringLiteral("127.0.19.4");
+}
 constexpr quint16 kPort = 8080;
 const QString kBoard = QStringLiteral("_whiteboard");
 
@@ -55,6 +62,8 @@ protected:
         nginx.stop();
         RoomContext::resetForTesting();
     }
+
+    static QString host() { return caseHost(); }
 
     QString startNginx()
     {
@@ -86,7 +95,7 @@ protected:
                                   "    location /media/ { alias %4/; }\n"
                                   "  }\n"
                                   "}\n")
-                       .arg(d, kHost)
+                       .arg(d, host())
                        .arg(kPort)
                        .arg(media.path())
                        .toUtf8());
@@ -98,7 +107,7 @@ protected:
         const bool up = RoomsimFixture::waitFor(
             [&] {
                 QTcpSocket probe;
-                probe.connectToHost(kHost, kPort);
+                probe.connectToHost(host(), kPort);
                 return probe.waitForConnected(100) || !nginx.isRunning();
             },
             5000);
@@ -108,7 +117,7 @@ protected:
     }
     QString url(const QString &file) const
     {
-        return QStringLiteral("http://") + kHost + u':' + QString::number(kPort) +
+        return QStringLiteral("http://") + host() + u':' + QString::number(kPort) +
                QStringLiteral("/media/") + file;
     }
     int accessLines(const QString &part) const

@@ -1,0 +1,318 @@
+// The own broadcast and remote streams against build/bin/roomsim over loopback: this client (the
+// room with its controllers, the test capture devices on) and a second participant on a plain
+// connection that publishes the test camera through a media publisher, or plays this client.
+#include "gateway/gateways/zymgateway.h"
+#include "people/participantslistwindow.h"
+#include "platform/device/keepawake.h"
+#include "platform/i18n/texts.h"
+#include "platform/media/audiocapture.h"
+#include "platform/media/mediapublisher.h"
+#include "platform/media/mediaworker.h"
+#include "platform/media/videocapture.h"
+#include "platform/rtmp/clientobject.h"
+#include "platform/rtmp/netstatusevent.h"
+#include "platform/rtmp/netstream.h"
+#include "platform/rtmp/rtmpconnection.h"
+#include "room/components/roomcomponent.h"
+#include "room/context/roomcontext.h"
+#include "room/controllers/uicontroller.h"
+#include "room/events/roomevent.h"
+#include "room/roomui/roomparts.h"
+#include "room/storage/appstoragemanager.h"
+#include "shell/properties/tabletproperties.h"
+#include "streaming/camera.h"
+#include "streaming/mutestreamevent.h"
+#include "streaming/streamingcontroller.h"
+#include "streaming/streamingdevicesmanager.h"
+#include "streaming/streammingwindow.h"
+#include "streaming/videobroadcastcomponent.h"
+#include "streaming/videobroadcastwindow.h"
+#include "streaming/videoview.h"
+#include "support/roomsimfixture.h"
+#include "support/roomsimparticipant.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+using namespace vz;
+using namespace vz::test;
+
+namespace {
+
+using Participant = RoomsimParticipant;
+
+using Entries = RoomsimFixture::Entries;
+
+class QuietKeepAwake : public KeepAwake::Backend {
+public:
+    void inhibit(const QString &) override {}
+    void release() override {}
+};
+
+constexpr int W = 1024;
+constexpr int H = 768;
+const QString kTeacher = QStringLiteral("Ana Teacher");
+
+bool waitFor(const std::function<bool()> &done, int ms = 10000)
+{
+    return RoomsimFixture::waitFor(done, ms);
+}
+
+std::string dump(const Entries &entries)
+{
+    QStringList out;
+    for (const QJsonObject &e : entries)
+        out << QString::fromUtf8(QJsonDocument(e).toJson(QJsonDocument::Compact));
+    return out.join(QLatin1Char('\n')).toStdString();
+}
+
+class StreamingEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_loopLimit = ZymGateway::MAX_AMOUNT_OF_RECONNECTIONS;
+        ZymGateway::MAX_AMOUNT_OF_RECONNECTIONS = 1000;
+        KeepAwake::Instance().setBackend(std::make_unique<QuietKeepAwake>());
+        RoomContext::resetForTesting();
+        Texts::Instance()->setLocale(QStringLiteral("en_US"));
+        ASSERT_TRUE(storage.isValid());
+        AppStorageManager::Instance().setStorageDirectory(storage.path());
+        AppStorageManager::Instance().setShowHelpPopupOnConnect(false);
+        RoomContext::setCurrentDeviceProperties(&tablet);
+        StreamingDevicesManager *devices = StreamingDevicesManager::Instance();
+        devices->setCaptureFactories(
+            [](int, QObject *parent) { return new media::TestVideoCapture(parent); },
+            [](int, QObject *parent) { return new media::TestAudioCapture(440, 0.5, parent); });
+        devices->setCameras({{QStringLiteral("front"), Camera::Position::Front},
+                             {QStringLiteral("back"), Camera::Position::Back}});
+        devices->setMicrophones({QStringLiteral("Built-in")});
+
+        window.resize(W, H);
+        room = std::make_unique<RoomComponent>(window.contentItem());
+        room->setSize(QSizeF(W, H));
+        room->setScreenWidth(W);
+        room->setScreenHeight(H);
+        parts.build(room.get(), W, H);
+        auto *list = new ParticipantsListWindow(room.get());
+        list->setObjectName(QStringLiteral("participantsListWindow"));
+        list->setSize(QSizeF(W, H));
+        list->completeBare();
+        room->completeBare();
+        room->addEventListener(RoomEvent::EVENT_SUCCESSENTERROOM, [this](Event &) { ++entered; });
+    }
+
+    void TearDown() override
+    {
+        ZymGateway::Instance().stopTryingToReconnect(true);
+        room.reset();
+        StreamingDevicesManager *devices = StreamingDevicesManager::Instance();
+        devices->setCameras({}, false);
+        devices->setMicrophones({}, false);
+        devices->setCaptureFactories({}, {});
+        media::MediaWorker::instance().drain();
+        RoomContext::setCurrentDeviceProperties(nullptr);
+        ZymGateway::MAX_AMOUNT_OF_RECONNECTIONS = m_loopLimit;
+    }
+
+    static QJsonObject roomFile(const QJsonObject &extra = {})
+    {
+        QJsonObject room{{"eventKey", "streams-room"},
+                         {"roles", QJsonObject{{kTeacher, "teacher"}}}};
+        for (auto it = extra.begin(); it != extra.end(); ++it)
+            room.insert(it.key(), it.value());
+        return {{"rooms", QJsonArray{room}}};
+    }
+
+    void join(RoomsimFixture &roomsim, const QString &displayName)
+    {
+        QString link = roomsim.launchLinks().first();
+        link.replace(QRegularExpression(QStringLiteral("displayName=[^&]*")),
+                     QStringLiteral("displayName=") + QUrl::toPercentEncoding(displayName));
+        room->startRoomByURL(link, QStringLiteral("vantrelzym://"));
+        ASSERT_TRUE(waitFor([&] { return entered > 0; }, 8000));
+        UIController *ui = room->uiController();
+        if (ui->notificationsPopup())
+            ui->cleanPopup();
+        ASSERT_TRUE(waitFor([] { return !RoomContext::IsShowingPopUp(); }));
+    }
+
+    StreamingController *streaming() const { return room->streamingController(); }
+    VideoBroadcastWindow *tile(const QString &name) const
+    {
+        for (QQuickItem *t : streaming()->visibleStreamingWindows()) {
+            if (t->objectName() == name + StreamingController::VIDEONAMESUFIX)
+                return qobject_cast<VideoBroadcastWindow *>(t);
+        }
+        return nullptr;
+    }
+    static Entries kind(const RoomsimFixture &roomsim, const QString &kind, const QString &name)
+    {
+        Entries out;
+        for (const QJsonObject &e : roomsim.journal(kind)) {
+            if (e.value(QLatin1String("name")).toString() == name ||
+                e.value(QLatin1String("method")).toString() == name)
+                out << e;
+        }
+        return out;
+    }
+
+    QTemporaryDir storage;
+    TabletProperties tablet;
+    QQuickWindow window;
+    std::unique_ptr<RoomComponent> room;
+    RoomParts parts;
+    int entered = 0;
+
+private:
+    int m_loopLimit = 0;
+};
+
+} // namespace
+
+TEST_F(StreamingEndToEnd, TheTeachersBroadcastIsSeenAndMutedAndARemoteTileDecodes)
+{
+    RoomsimFixture roomsim(QStringLiteral("127.0.16.1"));
+    roomsim.setRooms(roomFile());
+    ASSERT_TRUE(roomsim.start()) << roomsim.why().toStdString();
+    join(roomsim, kTeacher);
+    const QString own = RoomContext::CurrentUser()->BroadcastId();
+    ASSERT_FALSE(own.isEmpty());
+
+    Participant ben(roomsim, false, QStringLiteral("Ben Student"));
+    ASSERT_TRUE(waitFor([&] { return ben.entered(); })) << dump(roomsim.journal());
+
+    // The own broadcast: published under the broadcast id, described with video, announced.
+    streaming()->startBroadcasting();
+    ASSERT_TRUE(waitFor([&] {
+        return !ben.callbacksNamed(QStringLiteral("notifyNewStreamInRoom")).empty();
+    })) << dump(roomsim.journal());
+    const Entries publish = kind(roomsim, QStringLiteral("publish"), own);
+    ASSERT_EQ(publish.size(), 1) << dump(roomsim.journal());
+    EXPECT_EQ(publish[0].value("type").toString(), QStringLiteral("live"));
+    const QJsonObject announced =
+        ben.callbacksNamed(QStringLiteral("notifyNewStreamInRoom"))[0].toArray().at(0).toObject();
+    EXPECT_EQ(announced.value("streamPublishedName").toString(), own);
+    EXPECT_EQ(announced.value("hasVideo"), QJsonValue(true));
+    Entries infos;
+    for (const QJsonObject &e : roomsim.journal(QStringLiteral("streamInfo"))) {
+        if (e.value("value").toObject().value("streamId").toString() == own)
+            infos << e;
+    }
+    ASSERT_FALSE(infos.isEmpty()) << dump(roomsim.journal());
+    EXPECT_EQ(infos.last().value("keys").toArray().size(), 9);
+    EXPECT_EQ(infos.last().value("value").toObject().value("hasVideo"), QJsonValue(true));
+
+    // The teacher mutes the video: the server is told with the stream name.
+    streaming()->muteVideoBroadcast(true);
+    ASSERT_TRUE(waitFor([&] {
+        return !kind(roomsim, QStringLiteral("call"),
+                     QStringLiteral("conference.notifyStreamVideoMuted"))
+                    .isEmpty();
+    }));
+    EXPECT_EQ(kind(roomsim, QStringLiteral("call"),
+                   QStringLiteral("conference.notifyStreamVideoMuted"))[0]
+                  .value("args")
+                  .toArray(),
+              QJsonArray{own});
+    EXPECT_TRUE(ben.callbacksNamed(QStringLiteral("streamVideoMuted")).size() <= 1);
+
+    // Ben publishes the test camera: this client opens two play streams and its tile decodes
+    // pictures whose frame numbers advance.
+    media::TestVideoCapture camera;
+    media::MediaPublisher publisher;
+    rtmp::NetStream benStream(&ben.connection);
+    QObject::connect(&publisher, &media::MediaPublisher::videoTag, &benStream,
+                     &rtmp::NetStream::sendVideo);
+    QObject::connect(&benStream, &rtmp::NetStream::status, &publisher,
+                     [&publisher](const amf::Value &info) {
+                         if (info.get(QStringLiteral("code")).toString() ==
+                             QLatin1String("NetStream.Publish.Start"))
+                             publisher.start();
+                     });
+    publisher.attachCamera(&camera);
+    camera.acquire();
+    benStream.publish(ben.broadcastId);
+    ASSERT_TRUE(waitFor([&] { return tile(ben.broadcastId) != nullptr; }))
+        << dump(roomsim.journal());
+    auto *view = qobject_cast<VideoView *>(tile(ben.broadcastId)->videoView());
+    ASSERT_NE(view, nullptr);
+    QList<int> numbers;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            if (view->hasPicture()) {
+                const int n = media::TestVideoCapture::readFrameNumber(view->picture());
+                if (n >= 0 && (numbers.isEmpty() || numbers.last() != n))
+                    numbers << n;
+            }
+            return numbers.size() >= 3;
+        },
+        15000))
+        << "pictures shown: " << view->picturesShown();
+    EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end())) << numbers.size();
+    ASSERT_TRUE(waitFor([&] {
+        bool noSound = false, noPicture = false;
+        for (const QJsonObject &p : kind(roomsim, QStringLiteral("play"), ben.broadcastId)) {
+            noSound |= !p.value("receiveAudio").toBool() && p.value("receiveVideo").toBool();
+            noPicture |= p.value("receiveAudio").toBool() && !p.value("receiveVideo").toBool();
+        }
+        return noSound && noPicture;
+    })) << dump(roomsim.journal());
+
+    // A local mute of Ben's sound: receiveAudio false on the sound stream, no call.
+    const qsizetype callsBefore = roomsim.journal(QStringLiteral("call")).size();
+    MuteStreamEvent mute(MuteStreamEvent::EVENT_MUTEAUDIO, ben.broadcastId, true);
+    tile(ben.broadcastId)->dispatchEvent(mute);
+    ASSERT_TRUE(waitFor([&] {
+        int silent = 0;
+        for (const QJsonObject &p : kind(roomsim, QStringLiteral("play"), ben.broadcastId))
+            silent += !p.value("receiveAudio").toBool() && !p.value("receiveVideo").toBool();
+        return silent == 1;
+    })) << dump(roomsim.journal());
+    // Nothing but the receive switch is sent.
+    const Entries after = roomsim.journal(QStringLiteral("call")).mid(callsBefore);
+    ASSERT_EQ(after.size(), 1) << dump(after);
+    EXPECT_EQ(after[0].value("method").toString(), QStringLiteral("receiveAudio"));
+    EXPECT_EQ(after[0].value("args").toArray(), QJsonArray{false});
+
+    // Ben leaves: his tile goes; the own tile stays.
+    camera.release();
+    benStream.close();
+    ben.connection.close();
+    ASSERT_TRUE(waitFor([&] { return tile(ben.broadcastId) == nullptr; }))
+        << dump(roomsim.journal());
+    EXPECT_NE(tile(own), nullptr);
+    streaming()->stopBroadcasting();
+    EXPECT_TRUE(qobject_cast<StreammingWindow *>(room->videoWindow()) == nullptr ||
+                qobject_cast<StreammingWindow *>(room->videoWindow())->noStreamingsShown());
+}
+
+TEST_F(StreamingEndToEnd, ADeniedPublishShowsTheNoticeAndStops)
+{
+    RoomsimFixture roomsim(QStringLiteral("127.0.16.2"));
+    roomsim.setRooms(roomFile({{"publishDenied", QJsonArray{QJsonObject{}}}}));
+    ASSERT_TRUE(roomsim.start()) << roomsim.why().toStdString();
+    join(roomsim, kTeacher);
+    const QString own = RoomContext::CurrentUser()->BroadcastId();
+    streaming()->startBroadcasting();
+    ASSERT_NE(RoomContext::CurrentBroadcastStream(), nullptr);
+    ASSERT_TRUE(waitFor([] { return !RoomContext::CurrentBroadcastStream(); }))
+        << dump(roomsim.journal());
+    ASSERT_TRUE(waitFor([&] {
+        for (const QJsonObject &e : kind(roomsim, QStringLiteral("streamClose"), own)) {
+            if (e.value("mode").toString() == QStringLiteral("publish"))
+                return true;
+        }
+        return false;
+    })) << dump(roomsim.journal());
+    EXPECT_TRUE(RoomContext::IsShowingPopUp()) << "the refused-publish notice";
+    EXPECT_EQ(tile(own), nullptr);
+}
