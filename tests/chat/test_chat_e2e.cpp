@@ -21,6 +21,7 @@
 #include "room/events/roomevent.h"
 #include "room/storage/appstoragemanager.h"
 #include "shell/properties/tabletproperties.h"
+#include "support/quietkeepawake.h"
 #include "support/roomsimfixture.h"
 #include "tools/roomsim/roomsimclient.h"
 
@@ -38,12 +39,6 @@ using namespace vz::test;
 namespace {
 
 using Entries = RoomsimFixture::Entries;
-
-class NoKeepAwake : public KeepAwake::Backend {
-public:
-    void inhibit(const QString &) override {}
-    void release() override {}
-};
 
 QJsonObject chatRoom(const QString &eventKey, const QJsonArray &echo = {})
 {
@@ -114,7 +109,7 @@ protected:
     {
         m_loopLimit = ZymGateway::MAX_AMOUNT_OF_RECONNECTIONS;
         ZymGateway::MAX_AMOUNT_OF_RECONNECTIONS = 1000;
-        KeepAwake::Instance().setBackend(std::make_unique<NoKeepAwake>());
+        KeepAwake::Instance().setBackend(std::make_unique<vz::test::QuietKeepAwake>());
         RoomContext::resetForTesting();
         OverlayBaseComponent::forgetAllSources();
         ASSERT_TRUE(storage.isValid());

@@ -22,6 +22,7 @@
 #include "room/storage/appstoragemanager.h"
 #include "room/ui/mainmenuwindow.h"
 #include "shell/properties/tabletproperties.h"
+#include "support/quietkeepawake.h"
 #include "support/roomsimfixture.h"
 
 #include <QJsonArray>
@@ -35,12 +36,6 @@ using namespace vz;
 using namespace vz::test;
 
 namespace {
-
-class NoKeepAwake : public KeepAwake::Backend {
-public:
-    void inhibit(const QString &) override {}
-    void release() override {}
-};
 
 QString t(const char *key)
 {
@@ -75,7 +70,7 @@ protected:
     {
         m_loopLimit = ZymGateway::MAX_AMOUNT_OF_RECONNECTIONS;
         ZymGateway::MAX_AMOUNT_OF_RECONNECTIONS = 1000;
-        KeepAwake::Instance().setBackend(std::make_unique<NoKeepAwake>());
+        KeepAwake::Instance().setBackend(std::make_unique<vz::test::QuietKeepAwake>());
         RoomContext::resetForTesting();
         ASSERT_TRUE(storage.isValid());
         AppStorageManager::Instance().setStorageDirectory(storage.path());

@@ -18,6 +18,7 @@
 #include "room/storage/appstoragemanager.h"
 #include "shell/join/qstringprinter.h"
 #include "shell/properties/tabletproperties.h"
+#include "support/quietkeepawake.h"
 #include "support/roomsimfixture.h"
 #include "tools/roomsim/roomsimclient.h"
 
@@ -37,12 +38,6 @@ namespace {
 
 using Entries = RoomsimFixture::Entries;
 
-class QuietKeepAwake : public KeepAwake::Backend {
-public:
-    void inhibit(const QString &) override {}
-    void release() override {}
-};
-
 constexpr int W = 1024;
 constexpr int H = 768;
 
@@ -56,7 +51,7 @@ protected:
     {
         m_loopLimit = ZymGateway::MAX_AMOUNT_OF_RECONNECTIONS;
         ZymGateway::MAX_AMOUNT_OF_RECONNECTIONS = 1000;
-        KeepAwake::Instance().setBackend(std::make_unique<QuietKeepAwake>());
+        KeepAwake::Instance().setBackend(std::make_unique<vz::test::QuietKeepAwake>());
         RoomContext::resetForTesting();
         Texts::Instance()->setLocale(QStringLiteral("en_US"));
         ASSERT_TRUE(storage.isValid());

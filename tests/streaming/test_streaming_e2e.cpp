@@ -28,6 +28,7 @@
 #include "streaming/videobroadcastcomponent.h"
 #include "streaming/videobroadcastwindow.h"
 #include "streaming/videoview.h"
+#include "support/quietkeepawake.h"
 #include "support/roomsimfixture.h"
 #include "support/roomsimparticipant.h"
 
@@ -52,12 +53,6 @@ using Participant = RoomsimParticipant;
 
 using Entries = RoomsimFixture::Entries;
 
-class QuietKeepAwake : public KeepAwake::Backend {
-public:
-    void inhibit(const QString &) override {}
-    void release() override {}
-};
-
 constexpr int W = 1024;
 constexpr int H = 768;
 const QString kTeacher = QStringLiteral("Ana Teacher");
@@ -81,7 +76,7 @@ protected:
     {
         m_loopLimit = ZymGateway::MAX_AMOUNT_OF_RECONNECTIONS;
         ZymGateway::MAX_AMOUNT_OF_RECONNECTIONS = 1000;
-        KeepAwake::Instance().setBackend(std::make_unique<QuietKeepAwake>());
+        KeepAwake::Instance().setBackend(std::make_unique<vz::test::QuietKeepAwake>());
         RoomContext::resetForTesting();
         Texts::Instance()->setLocale(QStringLiteral("en_US"));
         ASSERT_TRUE(storage.isValid());

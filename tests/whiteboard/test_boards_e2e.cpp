@@ -24,6 +24,7 @@
 #include "room/ui/mainmenuwindow.h"
 #include "shell/properties/tabletproperties.h"
 #include "streaming/streammingwindow.h"
+#include "support/quietkeepawake.h"
 #include "support/roomsimfixture.h"
 #include "tools/roomsim/roomsimclient.h"
 #include "whiteboard/documentlistwindow.h"
@@ -43,12 +44,6 @@ using namespace vz::test;
 namespace {
 
 const QString Two = QStringLiteral("_whiteboard_two");
-
-class NoKeepAwake : public KeepAwake::Backend {
-public:
-    void inhibit(const QString &) override {}
-    void release() override {}
-};
 
 std::unique_ptr<RoomComponent> makeBoardsRoom(WhiteboardWindow *&board)
 {
@@ -119,7 +114,7 @@ class BoardsEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        KeepAwake::Instance().setBackend(std::make_unique<NoKeepAwake>());
+        KeepAwake::Instance().setBackend(std::make_unique<vz::test::QuietKeepAwake>());
         RoomContext::resetForTesting();
         OverlayBaseComponent::forgetAllSources();
         ASSERT_TRUE(storage.isValid());

@@ -11,6 +11,7 @@
 #include "room/events/roomevent.h"
 #include "room/events/successexitroomevent.h"
 #include "room/storage/appstoragemanager.h"
+#include "support/quietkeepawake.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -49,20 +50,9 @@ QString userJson(const UserSpec &spec)
     return QString::fromUtf8(QJsonDocument(user).toJson(QJsonDocument::Compact));
 }
 
-namespace {
-
-// The device is not switched by tests.
-class NoKeepAwake : public KeepAwake::Backend {
-public:
-    void inhibit(const QString &) override {}
-    void release() override {}
-};
-
-} // namespace
-
 void RoomHarness::SetUp()
 {
-    KeepAwake::Instance().setBackend(std::make_unique<NoKeepAwake>());
+    KeepAwake::Instance().setBackend(std::make_unique<vz::test::QuietKeepAwake>());
     // Each test's clock starts far from the last one's, so the gateway's count of quick
     // reconnections (it lives for the whole run) starts afresh.
     static qint64 base = 0;

@@ -12,6 +12,7 @@
 #include "shell/context/appcontext.h"
 #include "shell/join/qstringprinter.h"
 #include "support/phonemain.h"
+#include "support/quietkeepawake.h"
 #include "support/roomsimfixture.h"
 
 #include <QJsonArray>
@@ -26,12 +27,6 @@ using namespace vz::test;
 using Entries = RoomsimFixture::Entries;
 
 namespace {
-
-class NoKeepAwake : public KeepAwake::Backend {
-public:
-    void inhibit(const QString &) override {}
-    void release() override {}
-};
 
 QJsonObject demoRoom(const QJsonArray &script)
 {
@@ -49,7 +44,7 @@ class Client {
 public:
     Client()
     {
-        KeepAwake::Instance().setBackend(std::make_unique<NoKeepAwake>());
+        KeepAwake::Instance().setBackend(std::make_unique<vz::test::QuietKeepAwake>());
         AppStorageManager::Instance().setStorageDirectory(storage.path());
         AppStorageManager::Instance().setShowHelpPopupOnConnect(false);
         AppContext::reset();

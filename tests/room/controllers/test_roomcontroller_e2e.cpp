@@ -19,6 +19,7 @@
 #include "room/ui/mainmenuwindow.h"
 #include "shell/join/qstringprinter.h"
 #include "shell/properties/tabletproperties.h"
+#include "support/quietkeepawake.h"
 #include "support/roomsimfixture.h"
 #include "tools/roomsim/roomsimclient.h"
 
@@ -35,12 +36,6 @@ using namespace vz::test;
 namespace {
 
 using Entries = RoomsimFixture::Entries;
-
-class NoKeepAwake : public KeepAwake::Backend {
-public:
-    void inhibit(const QString &) override {}
-    void release() override {}
-};
 
 QJsonObject demoRoom(const QJsonArray &script = {})
 {
@@ -78,7 +73,7 @@ protected:
         // of this binary would add up to a reconnection loop.
         m_loopLimit = ZymGateway::MAX_AMOUNT_OF_RECONNECTIONS;
         ZymGateway::MAX_AMOUNT_OF_RECONNECTIONS = 1000;
-        KeepAwake::Instance().setBackend(std::make_unique<NoKeepAwake>());
+        KeepAwake::Instance().setBackend(std::make_unique<vz::test::QuietKeepAwake>());
         RoomContext::resetForTesting();
         ASSERT_TRUE(storage.isValid());
         AppStorageManager::Instance().setStorageDirectory(storage.path());

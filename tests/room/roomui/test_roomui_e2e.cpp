@@ -17,6 +17,7 @@
 #include "roomparts.h"
 #include "shell/join/qstringprinter.h"
 #include "shell/properties/tabletproperties.h"
+#include "support/quietkeepawake.h"
 #include "support/roomsimfixture.h"
 
 #include <QJsonArray>
@@ -36,12 +37,6 @@ namespace {
 
 using Entries = RoomsimFixture::Entries;
 
-class QuietKeepAwake : public KeepAwake::Backend {
-public:
-    void inhibit(const QString &) override {}
-    void release() override {}
-};
-
 constexpr int W = 1024;
 constexpr int H = 768;
 
@@ -51,7 +46,7 @@ protected:
     {
         m_loopLimit = ZymGateway::MAX_AMOUNT_OF_RECONNECTIONS;
         ZymGateway::MAX_AMOUNT_OF_RECONNECTIONS = 1000;
-        KeepAwake::Instance().setBackend(std::make_unique<QuietKeepAwake>());
+        KeepAwake::Instance().setBackend(std::make_unique<vz::test::QuietKeepAwake>());
         RoomContext::resetForTesting();
         ASSERT_TRUE(storage.isValid());
         AppStorageManager::Instance().setStorageDirectory(storage.path());
