@@ -89,7 +89,7 @@ void fill(StrokeLayerItem &layer, int count)
 QPointF penAt(int i)
 {
     // A zig-zag across the board, one point per 120 Hz sample.
-    return {100 + (i * 3) % 800, 200 + 120 * std::sin(i / 10.0)};
+    return {qreal(100 + (i * 3) % 800), 200 + 120 * std::sin(i / 10.0)};
 }
 
 } // namespace

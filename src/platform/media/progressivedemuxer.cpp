@@ -19,6 +19,15 @@ constexpr unsigned char kFlvH263 = 2, kFlvScreen = 3, kFlvAvc = 7;
 constexpr unsigned char kKeyFrame = 1, kInterFrame = 2;
 // FLV sound formats.
 constexpr unsigned char kFlvMp3 = 2, kFlvAac = 10;
+// AAC tags always say 44 kHz, 16-bit stereo; the decoder reads the real layout from its header.
+constexpr char kAacTagByte = char((kFlvAac << 4) | 0x0F);
+
+// The first two bytes of an AAC tag: the sound byte, then 0 for the sequence header or 1 for
+// raw data.
+QByteArray aacTagStart(char packetType)
+{
+    return QByteArray(1, kAacTagByte) + QByteArray(1, packetType);
+}
 
 quint32 toMs(int64_t ts, AVRational base)
 {
@@ -145,7 +154,7 @@ void ProgressiveDemuxer::queueHeaders()
     if (m_audio >= 0 && m_audioCodec == AV_CODEC_ID_AAC) {
         const AVCodecParameters *par = m_format->streams[m_audio]->codecpar;
         m_pendingAudioHeader =
-            QByteArray("\xAF\x00", 2) +
+            aacTagStart(0) +
             QByteArray(reinterpret_cast<const char *>(par->extradata), par->extradata_size);
     }
 }
@@ -213,7 +222,7 @@ std::optional<ProgressiveDemuxer::Tag> ProgressiveDemuxer::audioTag(const AVPack
 {
     const auto data = QByteArray(reinterpret_cast<const char *>(packet.data), packet.size);
     if (m_audioCodec == AV_CODEC_ID_AAC)
-        return Tag{false, ms, QByteArray("\xAF\x01", 2) + data};
+        return Tag{false, ms, aacTagStart(1) + data};
     return Tag{false, ms, QByteArray(1, char((kFlvMp3 << 4) | m_audioFlags)) + data};
 }
 

@@ -65,8 +65,9 @@ TEST(FlvTag, VideoHeaders)
             continue;
         EXPECT_EQ(h->frameType, row.type);
         EXPECT_EQ(h->codecId, row.codec);
-        if (row.type != VideoFrameType::Command)
+        if (row.type != VideoFrameType::Command) {
             EXPECT_EQ(h->payloadOffset, row.payloadOffset);
+        }
         EXPECT_EQ(h->isKeyframe(), row.keyframe);
         EXPECT_EQ(videoTagByte(row.type, row.codec), uint8_t(row.body[0]));
     }

@@ -45,8 +45,9 @@ TEST(MediaCodecs, TestPatternThroughFlv1KeepsSizeAndReadableFrameNumbers)
 
         EXPECT_EQ(uint8_t(tag->body[0]) & 0x0f, 2) << "codec id FLV1";
         EXPECT_EQ(tag->timestamp, quint32(n * 40));
-        if (n == 0)
+        if (n == 0) {
             EXPECT_TRUE(tag->keyframe);
+        }
         const auto out = decoder.decode(tag->body, tag->timestamp);
         ASSERT_TRUE(out) << n;
         EXPECT_EQ(out->size(), QSize(192, 144));
@@ -221,8 +222,9 @@ TEST(MediaCodecs, PicturesAboveTheSizeLimitAreDropped)
         VideoDecoder decoder;
         const auto picture = decoder.decode(tag->body, 0);
         EXPECT_EQ(picture.has_value(), row.shown);
-        if (picture)
+        if (picture) {
             EXPECT_EQ(picture->size(), row.size);
+        }
     }
 }
 

@@ -110,8 +110,9 @@ TEST(StartUp, WithoutAStageTheSizeAndTheScreensDensityClassify)
         ASSERT_NE(main->deviceProperties(), nullptr);
         EXPECT_EQ(main->deviceProperties()->IsPhone(), phone)
             << row.size.width() << "x" << row.size.height() << " at " << dpi;
-        if (row.deviceDpi == 460 && row.size.width() == 390)
+        if (row.deviceDpi == 460 && row.size.width() == 390) {
             EXPECT_TRUE(main->deviceProperties()->IsPhone()) << "the phone demo's window";
+        }
         Main::setRoomMaker(nullptr);
         delete main;
     }
