@@ -44,13 +44,13 @@ void putDouble(QByteArray &out, double d)
     out.append(b, 8);
 }
 
+// Each name behind its length, so that names holding any character never make two traits
+// look alike ("a\0b" with no members and "a" with a member "b" differ).
 QString traitsKey(const QString &className, const Members &members)
 {
-    QString key = className;
-    for (const auto &m : members) {
-        key += QChar(u'\0');
-        key += m.first;
-    }
+    QString key = QString::number(className.size()) + QLatin1Char(':') + className;
+    for (const auto &m : members)
+        key += QString::number(m.first.size()) + QLatin1Char(':') + m.first;
     return key;
 }
 

@@ -13,6 +13,8 @@ inline constexpr int kMaxAudioTagBytes = 256 * 1024;
 inline constexpr int kMaxSequenceHeaderBytes = 64 * 1024;
 // Largest picture side a decoder hands on; bigger pictures are dropped.
 inline constexpr int kMaxPictureSide = 4096;
+// The smallest picture side shown; a smaller one is dropped.
+inline constexpr int kMinPictureSide = 2;
 
 // The codec ids of an FLV video tag (low nibble of its first byte).
 enum class VideoCodecId : uint8_t {

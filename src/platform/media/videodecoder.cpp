@@ -78,7 +78,10 @@ struct VideoDecoder::Private {
     {
         const int w = frame->width;
         const int h = frame->height;
-        if (w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide)
+        // Qt's planar frames divide by zero when mapped one row high, so a picture needs two rows
+        // (and two columns) to be shown.
+        if (w < kMinPictureSide || h < kMinPictureSide || w > kMaxPictureSide ||
+            h > kMaxPictureSide)
             return std::nullopt;
         QVideoFrame out(QVideoFrameFormat(QSize(w, h), QVideoFrameFormat::Format_YUV420P));
         if (!out.map(QVideoFrame::WriteOnly))

@@ -273,3 +273,18 @@ TEST(Amf3Writer, ReportsWhatItCannotRepresent)
 }
 
 } // namespace
+
+// Traits are shared by class and member names; names holding any character, a NUL included,
+// never make two different traits one.
+TEST(Amf3Traits, NamesWithANulNeverShareTraits)
+{
+    const QString nul(QChar(u'\0'));
+    const Value a = Value::object({}, QStringLiteral("a") + nul + QStringLiteral("b"));
+    const Value b = Value::object({{QStringLiteral("b"), Value(1.0)}}, QStringLiteral("a"));
+    const Value c = Value::object({{nul, Value(2.0)}, {nul + nul, Value(3.0)}}, nul);
+    const Value d = Value::object({{nul + nul, Value(4.0)}}, nul + nul);
+    const Value all = Value::strictArray({a, b, c, d, a, b});
+    const std::optional<Value> back = decodeAmf3(encodeAmf3(all));
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(*back == all);
+}
