@@ -231,8 +231,17 @@ TEST(LongMessages, AnEnteredConnectionTakesAMessageOverTheConnectsCap)
     StatusLog log;
     log.attach(client);
     client.connectTo(QStringLiteral("rtmp://127.0.0.1:%1/app").arg(server.port()), {});
-    ASSERT_TRUE(waitFor([&] { return !methods.names.isEmpty() || log.count() > 1; }, 20000));
-    ASSERT_EQ(log.count(), 1);
+    // The scripted server follows the message with a status of no meaning ("Test.Next"), which
+    // a slow build may read in the same go; any other status would be the connection's end.
+    const auto ended = [&] {
+        for (int i = 1; i < log.count(); ++i)
+            if (log.code(i) != kNextCode)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(waitFor([&] { return !methods.names.isEmpty() || ended(); }, 20000));
+    ASSERT_GE(log.count(), 1);
+    EXPECT_FALSE(ended());
     EXPECT_EQ(log.code(0), status::ConnectSuccess);
     EXPECT_EQ(methods.names, QStringList{QStringLiteral("receiveStatus")});
     EXPECT_EQ(methods.lastText.size(), length);
