@@ -17,6 +17,7 @@
 #include "people/participantslistwindow.h"
 #include "platform/device/keepawake.h"
 #include "platform/media/mediaworker.h"
+#include "platform/rtmp/peer/peerprocess.h" // tests/
 #include "platform/time/timer.h"
 #include "room/components/roomcomponent.h"
 #include "room/context/roomcontext.h"
@@ -108,17 +109,6 @@ Spread spread(std::vector<qint64> ms)
         return {};
     std::sort(ms.begin(), ms.end());
     return {ms[ms.size() / 2], ms.back()};
-}
-
-void stopProcess(QProcess &p)
-{
-    if (p.state() == QProcess::NotRunning)
-        return;
-    p.terminate();
-    if (!p.waitForFinished(2000)) {
-        p.kill();
-        p.waitForFinished(2000);
-    }
 }
 
 QJsonObject roomFile(int count)
@@ -254,12 +244,13 @@ int main(int argc, char **argv)
                  << "-f"
                  << "null"
                  << "-";
-    QProcess player;
+    rtmp::test::PeerProcess player;
+    player.process().setProcessChannelMode(QProcess::SeparateChannels);
     std::map<QString, qint64> theirs;
     QByteArray playerLog;
     static const QRegularExpression firstPicture(QStringLiteral(R"(\[showinfo@(\S+) @ )"));
-    QObject::connect(&player, &QProcess::readyReadStandardError, [&] {
-        playerLog += player.readAllStandardError();
+    QObject::connect(&player.process(), &QProcess::readyReadStandardError, [&] {
+        playerLog += player.process().readAllStandardError();
         qsizetype end;
         while ((end = playerLog.indexOf('\n')) >= 0) {
             const QString line = QString::fromUtf8(playerLog.left(end));
@@ -271,8 +262,7 @@ int main(int argc, char **argv)
                 std::fprintf(stderr, "ffmpeg: %s\n", qPrintable(line));
         }
     });
-    player.start(QStringLiteral("ffmpeg"), playArgs);
-    if (!player.waitForStarted(5000)) {
+    if (!player.start(QStringLiteral("ffmpeg"), playArgs)) {
         std::fprintf(stderr, "ffmpeg did not start\n");
         return 1;
     }
@@ -280,11 +270,9 @@ int main(int argc, char **argv)
     RoomsimFixture::waitFor([&] { return !roomsim.journal(QStringLiteral("play")).isEmpty(); },
                             10000);
 
-    std::vector<std::unique_ptr<QProcess>> publishers;
+    std::vector<std::unique_ptr<rtmp::test::PeerProcess>> publishers;
     for (int i = 0; i < count; ++i) {
-        auto p = std::make_unique<QProcess>();
-        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->setStandardOutputFile(QProcess::nullDevice());
+        auto p = std::make_unique<rtmp::test::PeerProcess>();
         p->start(QStringLiteral("ffmpeg"),
                  {"-nostdin",
                   "-v",
@@ -320,9 +308,9 @@ int main(int argc, char **argv)
         publishers.push_back(std::move(p));
     }
     const auto stopAll = [&] {
-        stopProcess(player);
+        player.stop();
         for (auto &p : publishers)
-            stopProcess(*p);
+            p->stop();
     };
 
     const bool allShown = RoomsimFixture::waitFor(
@@ -335,12 +323,12 @@ int main(int argc, char **argv)
     }
 
     const double oursBefore = ownCpuMs();
-    const double theirsBefore = childCpuMs(player.processId());
+    const double theirsBefore = childCpuMs(player.process().processId());
     RoomsimFixture::waitFor([] { return false; }, seconds * 1000);
     const double oursCpu = ownCpuMs() - oursBefore;
-    const double theirsCpu = childCpuMs(player.processId()) - theirsBefore;
+    const double theirsCpu = childCpuMs(player.process().processId()) - theirsBefore;
     const long oursPeak = peakKb(QStringLiteral("self"));
-    const long theirsPeak = peakKb(QString::number(player.processId()));
+    const long theirsPeak = peakKb(QString::number(player.process().processId()));
     int picturesShown = 0;
     for (QQuickItem *t : room->streamingController()->visibleStreamingWindows()) {
         if (auto *tile = qobject_cast<VideoBroadcastWindow *>(t)) {

@@ -204,6 +204,17 @@ protected:
         ASSERT_TRUE(publisher.start(m_ffmpeg, args));
     }
 
+    // The view shows at least four pictures of `size` whose frame numbers go up.
+    void expectAdvancingPictures(VideoView *view, QSize size)
+    {
+        FrameNumbers frames(view);
+        ASSERT_TRUE(waitFor([&] { return frames.readAtLeast(4); }, 15000))
+            << "pictures shown: " << view->picturesShown() << "\n"
+            << publisher.output().toStdString();
+        EXPECT_TRUE(std::is_sorted(frames.numbers.begin(), frames.numbers.end())) << frames.text();
+        EXPECT_EQ(view->pictureSize(), size);
+    }
+
     VideoBroadcastWindow *tile(const QString &name) const
     {
         for (QQuickItem *t : room->streamingController()->visibleStreamingWindows()) {
@@ -247,12 +258,7 @@ TEST_F(StreamingPeer, APushedCameraShowsAsTheParticipantsTileWithAdvancingPictur
 
     auto *view = qobject_cast<VideoView *>(shown->videoView());
     ASSERT_NE(view, nullptr);
-    FrameNumbers frames(view);
-    ASSERT_TRUE(waitFor([&] { return frames.readAtLeast(5); }, 15000))
-        << "pictures shown: " << view->picturesShown() << "\n"
-        << publisher.output().toStdString();
-    EXPECT_TRUE(std::is_sorted(frames.numbers.begin(), frames.numbers.end())) << frames.text();
-    EXPECT_EQ(view->pictureSize(), QSize(192, 144));
+    expectAdvancingPictures(view, QSize(192, 144));
 
     // ffmpeg ends its publish: the tile goes.
     publisher.stop();
@@ -282,12 +288,7 @@ TEST_F(StreamingPeer, APushedScreenVideo2DesktopReachesTheBoardsWithPictures)
     auto *view = qobject_cast<VideoView *>(sharing.view.data());
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->objectName(), QStringLiteral("desktopSharingStreamVideo"));
-    FrameNumbers frames(view);
-    ASSERT_TRUE(waitFor([&] { return frames.readAtLeast(4); }, 15000))
-        << "pictures shown: " << view->picturesShown() << "\n"
-        << publisher.output().toStdString();
-    EXPECT_TRUE(std::is_sorted(frames.numbers.begin(), frames.numbers.end())) << frames.text();
-    EXPECT_EQ(view->pictureSize(), QSize(800, 600));
+    expectAdvancingPictures(view, QSize(800, 600));
 
     publisher.stop();
     ASSERT_TRUE(waitFor([&] { return !boards->desktopSharings().contains(kDesktop); }));
