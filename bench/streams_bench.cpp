@@ -231,8 +231,8 @@ int main(int argc, char **argv)
                  << "low_delay"
                  << "-analyzeduration"
                  << "1500000"
-                 << "-rtmp_app" << roomsim.roomPath() << "-rtmp_playpath" << streamName(i)
-                 << "-rtmp_live"
+                 << "-t" << QString::number(seconds + 60) << "-rtmp_app" << roomsim.roomPath()
+                 << "-rtmp_playpath" << streamName(i) << "-rtmp_live"
                  << "live"
                  << "-i" << server;
     for (int i = 0; i < count; ++i)
