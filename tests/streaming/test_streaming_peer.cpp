@@ -5,31 +5,22 @@
 // top third, white for a set bit), so the client's pictures are read back in order. ffmpeg is
 // bounded by -t and stopped by its process when the case ends.
 #include "../platform/rtmp/peer/peerprocess.h"
-#include "gateway/gateways/zymgateway.h"
 #include "people/participantslistwindow.h"
-#include "platform/device/keepawake.h"
-#include "platform/i18n/texts.h"
 #include "platform/media/mediaworker.h"
 #include "platform/media/videocapture.h"
-#include "room/components/roomcomponent.h"
 #include "room/context/roomcontext.h"
-#include "room/controllers/uicontroller.h"
-#include "room/events/roomevent.h"
 #include "room/roomui/roomparts.h"
-#include "room/storage/appstoragemanager.h"
-#include "shell/properties/tabletproperties.h"
 #include "streaming/streamingcontroller.h"
 #include "streaming/videobroadcastwindow.h"
 #include "streaming/videoview.h"
-#include "support/quietkeepawake.h"
+#include "support/barepart.h"
+#include "support/roomendtoend.h"
 #include "support/roomsimfixture.h"
 #include "whiteboard/whiteboardcontroller.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QQuickWindow>
-#include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -104,35 +95,22 @@ private:
     QPointer<VideoView> m_view;
 };
 
-class StreamingPeer : public ::testing::Test {
+class StreamingPeer : public RoomEndToEndTest {
 protected:
     void SetUp() override
     {
-        m_loopLimit = ZymGateway::MAX_AMOUNT_OF_RECONNECTIONS;
-        ZymGateway::MAX_AMOUNT_OF_RECONNECTIONS = 1000;
         m_ffmpeg = PeerProcess::find(QStringLiteral("ffmpeg"));
         if (m_ffmpeg.isEmpty())
             GTEST_SKIP() << "ffmpeg not installed";
-        KeepAwake::Instance().setBackend(std::make_unique<vz::test::QuietKeepAwake>());
-        RoomContext::resetForTesting();
-        Texts::Instance()->setLocale(QStringLiteral("en_US"));
-        ASSERT_TRUE(storage.isValid());
-        AppStorageManager::Instance().setStorageDirectory(storage.path());
-        AppStorageManager::Instance().setShowHelpPopupOnConnect(false);
-        RoomContext::setCurrentDeviceProperties(&tablet);
-
+        ASSERT_NO_FATAL_FAILURE(RoomEndToEndTest::SetUp());
         window.resize(W, H);
-        room = std::make_unique<RoomComponent>(window.contentItem());
-        room->setSize(QSizeF(W, H));
+        makeRoom(W, H, window.contentItem());
         room->setScreenWidth(W);
         room->setScreenHeight(H);
         parts.build(room.get(), W, H);
-        auto *list = new ParticipantsListWindow(room.get());
-        list->setObjectName(QStringLiteral("participantsListWindow"));
-        list->setSize(QSizeF(W, H));
-        list->completeBare();
-        room->completeBare();
-        room->addEventListener(RoomEvent::EVENT_SUCCESSENTERROOM, [this](Event &) { ++entered; });
+        barePart<ParticipantsListWindow>(room.get(), "participantsListWindow",
+                                         {.size = QSizeF(W, H)});
+        completeRoom();
     }
 
     void TearDown() override
@@ -140,11 +118,8 @@ protected:
         publisher.stop();
         if (m_ffmpeg.isEmpty())
             return;
-        ZymGateway::Instance().stopTryingToReconnect(true);
-        room.reset();
+        RoomEndToEndTest::TearDown();
         media::MediaWorker::instance().drain();
-        RoomContext::setCurrentDeviceProperties(nullptr);
-        ZymGateway::MAX_AMOUNT_OF_RECONNECTIONS = m_loopLimit;
     }
 
     // One room whose streams pushed from outside are the camera of Pia Peer, a participant
@@ -169,19 +144,6 @@ protected:
                                              {"desktopSharingWidth", 800},
                                              {"desktopSharingHeight", 600},
                                              {"streamUser", pia}}}}}}}};
-    }
-
-    void join(RoomsimFixture &roomsim)
-    {
-        QString link = roomsim.launchLinks().first();
-        link.replace(QRegularExpression(QStringLiteral("displayName=[^&]*")),
-                     QStringLiteral("displayName=Ben%20Student"));
-        room->startRoomByURL(link, QStringLiteral("vantrelzym://"));
-        ASSERT_TRUE(waitFor([&] { return entered > 0; }, 8000)) << roomsim.log().toStdString();
-        UIController *ui = room->uiController();
-        if (ui->notificationsPopup())
-            ui->cleanPopup();
-        ASSERT_TRUE(waitFor([] { return !RoomContext::IsShowingPopUp(); }));
     }
 
     // ffmpeg publishing `name` into the room for at most 30 s: the stamped pattern at
@@ -224,17 +186,12 @@ protected:
         return nullptr;
     }
 
-    QTemporaryDir storage;
-    TabletProperties tablet;
     QQuickWindow window;
-    std::unique_ptr<RoomComponent> room;
     RoomParts parts;
     PeerProcess publisher;
-    int entered = 0;
 
 private:
     QString m_ffmpeg;
-    int m_loopLimit = 0;
 };
 
 } // namespace
@@ -244,7 +201,7 @@ TEST_F(StreamingPeer, APushedCameraShowsAsTheParticipantsTileWithAdvancingPictur
     RoomsimFixture roomsim(QStringLiteral("127.0.37.1"));
     roomsim.setRooms(roomFile());
     ASSERT_TRUE(roomsim.start()) << roomsim.why().toStdString();
-    join(roomsim);
+    join(roomsim, QStringLiteral("Ben Student"));
     ASSERT_EQ(tile(kCamera), nullptr);
 
     publish(
@@ -271,7 +228,7 @@ TEST_F(StreamingPeer, APushedScreenVideo2DesktopReachesTheBoardsWithPictures)
     RoomsimFixture roomsim(QStringLiteral("127.0.37.2"));
     roomsim.setRooms(roomFile());
     ASSERT_TRUE(roomsim.start()) << roomsim.why().toStdString();
-    join(roomsim);
+    join(roomsim, QStringLiteral("Ben Student"));
     WhiteboardController *boards = room->whiteboardController();
     ASSERT_NE(boards, nullptr);
 
