@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace vz;
 using namespace vz::test;
 
@@ -66,6 +68,19 @@ QJsonObject pagesRoom()
                                              {"roles", QJsonObject{{"Ana Teacher", "teacher"}}},
                                              {"documents", documents},
                                              {"whiteboards", boards}}}}};
+}
+
+// Waits for a journalled page request answered with `status` whose target `matches`.
+bool served(const RoomsimFixture &roomsim, int status,
+            const std::function<bool(const QString &)> &matches)
+{
+    return roomsim.waitForJournal([&](const RoomsimFixture::Entries &j) {
+        for (const QJsonObject &e : j)
+            if (e.value("kind") == "http" && e.value("status").toInt() == status &&
+                matches(e.value("target").toString()))
+                return true;
+        return false;
+    });
 }
 
 struct Teacher {
@@ -138,13 +153,8 @@ TEST_F(BoardPagesEndToEnd, PagesFromTheServerCarryTheirStrokesScaledAndFollowThe
     EXPECT_DOUBLE_EQ(layerOn(Two)->contentScale(), kFit);
     EXPECT_FALSE(loading(Two));
     EXPECT_EQ(RoomContext::CurrentWhiteboardId(), One);
-    ASSERT_TRUE(roomsim.waitForJournal([](const RoomsimFixture::Entries &j) {
-        for (const QJsonObject &e : j)
-            if (e.value("kind") == "http" && e.value("status").toInt() == 200 &&
-                e.value("target").toString().startsWith("/pages/3.png?session="))
-                return true;
-        return false;
-    }));
+    EXPECT_TRUE(served(roomsim, 200,
+                       [](const QString &t) { return t.startsWith("/pages/3.png?session="); }));
 
     // The teacher puts the document on the current board: page 1, fetched and fitted.
     teacher.documents.loadDocumentToWhiteboard(QStringLiteral("lesson.pdf"));
@@ -194,13 +204,8 @@ TEST_F(BoardPagesEndToEnd, APageRefusedForAWrongTokenLeavesTheBoardEmptyWithItsM
     ASSERT_TRUE(shows(Two, 3));
 
     teacher.documents.loadDocumentToWhiteboard(QStringLiteral("stale.pdf"));
-    ASSERT_TRUE(roomsim.waitForJournal([](const RoomsimFixture::Entries &j) {
-        for (const QJsonObject &e : j)
-            if (e.value("kind") == "http" && e.value("status").toInt() == 403 &&
-                e.value("target").toString().endsWith("&token=not-the-token"))
-                return true;
-        return false;
-    }));
+    ASSERT_TRUE(
+        served(roomsim, 403, [](const QString &t) { return t.endsWith("&token=not-the-token"); }));
     ASSERT_TRUE(RoomsimFixture::waitFor(
         [&] { return pageOn(One) && pageOn(One)->status() == PageImageItem::Error; }));
     EXPECT_TRUE(messageOn(One)->isVisible());

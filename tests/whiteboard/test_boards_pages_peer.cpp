@@ -19,7 +19,6 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QTcpSocket>
 
 #include <gtest/gtest.h>
 
@@ -81,20 +80,7 @@ protected:
                        .arg(bytesPerSecond)
                        .toUtf8());
         file.close();
-        if (!nginx.start(program, {QStringLiteral("-p"), d, QStringLiteral("-c"),
-                                   d + QStringLiteral("/nginx.conf"), QStringLiteral("-e"),
-                                   d + QStringLiteral("/error.log")}))
-            return QStringLiteral("nginx did not start");
-        const bool up = RoomsimFixture::waitFor(
-            [&] {
-                QTcpSocket probe;
-                probe.connectToHost(kNginxHost, kNginxPort);
-                return probe.waitForConnected(100) || !nginx.isRunning();
-            },
-            5000);
-        return up && nginx.isRunning() ? QString()
-                                       : QStringLiteral("nginx did not listen: ") +
-                                             QString::fromLocal8Bit(nginx.output());
+        return nginx.startNginx(program, d, kNginxHost, kNginxPort);
     }
 
     static QJsonObject slowPageRoom()

@@ -1,6 +1,7 @@
 #include "pageservice.h"
 
-#include <QBuffer>
+#include "roomsim/joinservice.h"
+
 #include <QColor>
 #include <QImage>
 #include <QRect>
@@ -87,11 +88,7 @@ QByteArray makePage(int number)
         drawDigit(image, c.digitValue(), x, y, w, h, qRgb(0x26, 0x32, 0x38));
         x += w + gap;
     }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return JoinService::png(image);
 }
 
 } // namespace
