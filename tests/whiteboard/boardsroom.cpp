@@ -2,69 +2,41 @@
 
 #include "boardparts.h"
 #include "chat/chatwindow.h"
-#include "gateway/gateways/zymgateway.h"
 #include "people/participantslistwindow.h"
 #include "people/permissionsoptionscomponent.h"
 #include "people/pollvotingwindow.h"
-#include "platform/device/keepawake.h"
 #include "room/components/edgestrip.h"
-#include "room/components/overlaybasecomponent.h"
 #include "room/components/recordingcomponent.h"
-#include "room/context/roomcontext.h"
-#include "room/events/roomevent.h"
-#include "room/storage/appstoragemanager.h"
 #include "room/ui/mainmenuwindow.h"
 #include "streaming/streammingwindow.h"
-#include "support/quietkeepawake.h"
 #include "whiteboard/documentlistwindow.h"
 #include "whiteboard/whiteboardwindow.h"
 
 namespace vz::test {
 
-std::unique_ptr<RoomComponent> makeBoardsRoom(WhiteboardWindow *&board)
+void BoardsRoomTest::SetUp()
 {
-    auto room = std::make_unique<RoomComponent>();
-    room->setSize(QSizeF(1024, 768));
-    auto *menu = boardPart<MainMenuWindow>(room.get(), QStringLiteral("mainMenuWindow"));
-    boardPart<QQuickItem>(menu, QStringLiteral("titleRow"))->setHeight(60);
-    boardPart<QQuickItem>(menu, QStringLiteral("notifications"))->setSize(QSizeF(400, 40));
-    QQuickItem *container = boardPart<QQuickItem>(room.get(), QStringLiteral("windowsContainer"));
-    boardPart<ChatWindow>(container, QStringLiteral("chatWindow"));
-    boardPart<StreammingWindow>(container, QStringLiteral("videoWindow"));
+    ASSERT_NO_FATAL_FAILURE(RoomEndToEndTest::SetUp());
+    makeRoom(1024, 768);
+    auto *menu = barePart<MainMenuWindow>(room.get(), "mainMenuWindow");
+    barePart<QQuickItem>(menu, "titleRow")->setHeight(60);
+    barePart<QQuickItem>(menu, "notifications", {.size = QSizeF(400, 40)});
+    QQuickItem *container = barePart<QQuickItem>(room.get(), "windowsContainer");
+    barePart<ChatWindow>(container, "chatWindow");
+    barePart<StreammingWindow>(container, "videoWindow");
     board = new WhiteboardWindow(container);
     board->setObjectName(QStringLiteral("whiteboardWindow"));
     addBoardParts(board);
     board->completeBare();
-    boardPart<EdgeStrip>(room.get(), QStringLiteral("swapHandlerRightView"));
-    boardPart<EdgeStrip>(room.get(), QStringLiteral("swapHandlerLeftView"));
-    boardPart<ParticipantsListWindow>(room.get(), QStringLiteral("participantsListWindow"));
-    boardPart<PermissionsOptionsComponent>(room.get(), QStringLiteral("permissionSettings"));
-    boardPart<PollVotingWindow>(room.get(), QStringLiteral("pollVotingWindow"));
-    boardPart<QQuickItem>(room.get(), QStringLiteral("mainMenuBlackOut"));
-    boardPart<RecordingComponent>(room.get(), QStringLiteral("recordingComponent"));
-    boardPart<DocumentListWindow>(room.get(), QStringLiteral("documentsListWindow"));
-    room->completeBare();
-    return room;
-}
-
-void BoardsRoomTest::SetUp()
-{
-    KeepAwake::Instance().setBackend(std::make_unique<QuietKeepAwake>());
-    RoomContext::resetForTesting();
-    OverlayBaseComponent::forgetAllSources();
-    ASSERT_TRUE(storage.isValid());
-    AppStorageManager::Instance().setStorageDirectory(storage.path());
-    AppStorageManager::Instance().setShowHelpPopupOnConnect(false);
-    RoomContext::setCurrentDeviceProperties(&tablet);
-    room = makeBoardsRoom(board);
-    room->addEventListener(RoomEvent::EVENT_SUCCESSENTERROOM, [this](Event &) { ++entries; });
-}
-
-void BoardsRoomTest::TearDown()
-{
-    ZymGateway::Instance().stopTryingToReconnect(true);
-    room.reset();
-    RoomContext::setCurrentDeviceProperties(nullptr);
+    barePart<EdgeStrip>(room.get(), "swapHandlerRightView");
+    barePart<EdgeStrip>(room.get(), "swapHandlerLeftView");
+    barePart<ParticipantsListWindow>(room.get(), "participantsListWindow");
+    barePart<PermissionsOptionsComponent>(room.get(), "permissionSettings");
+    barePart<PollVotingWindow>(room.get(), "pollVotingWindow");
+    barePart<QQuickItem>(room.get(), "mainMenuBlackOut");
+    barePart<RecordingComponent>(room.get(), "recordingComponent");
+    barePart<DocumentListWindow>(room.get(), "documentsListWindow");
+    completeRoom();
 }
 
 } // namespace vz::test

@@ -1,13 +1,6 @@
 #pragma once
 
-#include "room/components/roomcomponent.h"
-#include "shell/properties/tabletproperties.h"
-
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
-#include <memory>
+#include "support/roomendtoend.h"
 
 namespace vz {
 class WhiteboardWindow;
@@ -15,22 +8,13 @@ class WhiteboardWindow;
 
 namespace vz::test {
 
-// A room view for the boards against roomsim: the parts the room frame needs and a whiteboard
-// window with the four boards' parts (boardparts.h), on a tablet's 1024 x 768.
-std::unique_ptr<RoomComponent> makeBoardsRoom(WhiteboardWindow *&board);
-
-// A test with that room view, fresh shared room state and storage; `entries` counts the
-// room's successful entries.
-class BoardsRoomTest : public ::testing::Test {
+// An end-to-end test of the boards: a bare room view of a tablet's 1024 x 768 with the parts
+// the room frame needs and a whiteboard window holding the four boards' parts (boardparts.h).
+class BoardsRoomTest : public RoomEndToEndTest {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
-    QTemporaryDir storage;
-    TabletProperties tablet;
-    std::unique_ptr<RoomComponent> room;
     WhiteboardWindow *board = nullptr;
-    int entries = 0;
 };
 
 } // namespace vz::test

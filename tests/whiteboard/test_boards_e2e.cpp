@@ -83,8 +83,7 @@ TEST_F(BoardsEndToEnd, ReplayOnEntryLiveStrokesPagingAndBoardSwitch)
     RoomsimFixture roomsim(QStringLiteral("127.0.20.1"));
     roomsim.setRooms(boardsRoom());
     ASSERT_TRUE(roomsim.start()) << roomsim.why().toStdString();
-    room->startRoomByURL(roomsim.launchLinks().at(0), QStringLiteral("vantrelzym://"));
-    ASSERT_TRUE(RoomsimFixture::waitFor([&] { return entries > 0; }, 8000));
+    ASSERT_TRUE(enter(roomsim.launchLinks().at(0)));
     WhiteboardController *boards = room->whiteboardController();
 
     // Replay on entry: board two at page 3 with its five strokes, board one current.

@@ -121,12 +121,11 @@ protected:
         return RoomContext::CurrentWhiteboardLoadingDocument().value(
             RoomContext::whiteboardIdToIndex(id));
     }
-    void enter(RoomsimFixture &roomsim)
+    void enterWithTeacher(RoomsimFixture &roomsim)
     {
         roomsim.setRooms(pagesRoom());
         ASSERT_TRUE(roomsim.start()) << roomsim.why().toStdString();
-        room->startRoomByURL(roomsim.launchLinks().at(0), QStringLiteral("vantrelzym://"));
-        ASSERT_TRUE(RoomsimFixture::waitFor([&] { return entries > 0; }, 8000));
+        ASSERT_TRUE(enter(roomsim.launchLinks().at(0)));
         teacher.client.connect(roomsim, 0, QStringLiteral("Ana Teacher"));
         ASSERT_TRUE(teacher.client.waitFor(GatewayEvent::EVENT_ROOMENTERED))
             << teacher.client.trace();
@@ -138,7 +137,7 @@ protected:
 TEST_F(BoardPagesEndToEnd, PagesFromTheServerCarryTheirStrokesScaledAndFollowTheTeacher)
 {
     RoomsimFixture roomsim(QStringLiteral("127.0.42.10"));
-    ASSERT_NO_FATAL_FAILURE(enter(roomsim));
+    ASSERT_NO_FATAL_FAILURE(enterWithTeacher(roomsim));
     WhiteboardController *boards = room->whiteboardController();
 
     // Board two's page 3 came from the page service with this user's session key and token;
@@ -199,7 +198,7 @@ TEST_F(BoardPagesEndToEnd, PagesFromTheServerCarryTheirStrokesScaledAndFollowThe
 TEST_F(BoardPagesEndToEnd, APageRefusedForAWrongTokenLeavesTheBoardEmptyWithItsMessage)
 {
     RoomsimFixture roomsim(QStringLiteral("127.0.42.11"));
-    ASSERT_NO_FATAL_FAILURE(enter(roomsim));
+    ASSERT_NO_FATAL_FAILURE(enterWithTeacher(roomsim));
     WhiteboardController *boards = room->whiteboardController();
     ASSERT_TRUE(shows(Two, 3));
 

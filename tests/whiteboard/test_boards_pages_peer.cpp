@@ -38,7 +38,7 @@ class BoardPagesPeer : public BoardsRoomTest {
 protected:
     void SetUp() override
     {
-        BoardsRoomTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(BoardsRoomTest::SetUp());
         const QByteArray png = PageService::pagePng(1);
         QFile page(pages.filePath(QStringLiteral("p1.png")));
         ASSERT_TRUE(page.open(QIODevice::WriteOnly));
@@ -156,8 +156,7 @@ TEST_F(BoardPagesPeer, WhileThePageLoadsSlowlyStrokesStayHiddenAndPenDownIsIgnor
     ASSERT_TRUE(roomsim.start()) << roomsim.why().toStdString();
     QElapsedTimer clock;
     clock.start();
-    room->startRoomByURL(roomsim.launchLinks().at(0), QStringLiteral("vantrelzym://"));
-    ASSERT_TRUE(RoomsimFixture::waitFor([&] { return entries > 0; }, 8000));
+    ASSERT_TRUE(enter(roomsim.launchLinks().at(0)));
     WhiteboardController *boards = room->whiteboardController();
     ASSERT_TRUE(RoomsimFixture::waitFor([&] { return boards->board(One).strokes.size() == 3; }));
 
