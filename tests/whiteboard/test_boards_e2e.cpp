@@ -3,38 +3,22 @@
 // page addresses lead nowhere, so pages fail to load: the boards' records, pages and strokes are
 // what is checked.
 #include "boardparts.h"
-#include "chat/chatwindow.h"
+#include "boardsroom.h"
 #include "gateway/entities/whiteboardstatusdto.h"
 #include "gateway/events/notifywhiteboardstatusevent.h"
 #include "gateway/gateways/documentsgateway.h"
 #include "gateway/gateways/whiteboardgateway.h"
-#include "gateway/gateways/zymgateway.h"
-#include "people/participantslistwindow.h"
-#include "people/permissionsoptionscomponent.h"
-#include "people/pollvotingwindow.h"
-#include "platform/device/keepawake.h"
-#include "room/components/edgestrip.h"
-#include "room/components/overlaybasecomponent.h"
-#include "room/components/recordingcomponent.h"
 #include "room/components/roomcomponent.h"
 #include "room/context/pagerdto.h"
 #include "room/context/roomcontext.h"
-#include "room/events/roomevent.h"
-#include "room/storage/appstoragemanager.h"
-#include "room/ui/mainmenuwindow.h"
-#include "shell/properties/tabletproperties.h"
-#include "streaming/streammingwindow.h"
-#include "support/quietkeepawake.h"
 #include "support/roomsimfixture.h"
 #include "tools/roomsim/roomsimclient.h"
-#include "whiteboard/documentlistwindow.h"
 #include "whiteboard/strokes/stroke.h"
 #include "whiteboard/whiteboardcontroller.h"
 #include "whiteboard/whiteboardwindow.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -44,32 +28,6 @@ using namespace vz::test;
 namespace {
 
 const QString Two = QStringLiteral("_whiteboard_two");
-
-std::unique_ptr<RoomComponent> makeBoardsRoom(WhiteboardWindow *&board)
-{
-    auto room = std::make_unique<RoomComponent>();
-    room->setSize(QSizeF(1024, 768));
-    auto *menu = boardPart<MainMenuWindow>(room.get(), QStringLiteral("mainMenuWindow"));
-    boardPart<QQuickItem>(menu, QStringLiteral("titleRow"))->setHeight(60);
-    boardPart<QQuickItem>(menu, QStringLiteral("notifications"))->setSize(QSizeF(400, 40));
-    QQuickItem *container = boardPart<QQuickItem>(room.get(), QStringLiteral("windowsContainer"));
-    boardPart<ChatWindow>(container, QStringLiteral("chatWindow"));
-    boardPart<StreammingWindow>(container, QStringLiteral("videoWindow"));
-    board = new WhiteboardWindow(container);
-    board->setObjectName(QStringLiteral("whiteboardWindow"));
-    addBoardParts(board);
-    board->completeBare();
-    boardPart<EdgeStrip>(room.get(), QStringLiteral("swapHandlerRightView"));
-    boardPart<EdgeStrip>(room.get(), QStringLiteral("swapHandlerLeftView"));
-    boardPart<ParticipantsListWindow>(room.get(), QStringLiteral("participantsListWindow"));
-    boardPart<PermissionsOptionsComponent>(room.get(), QStringLiteral("permissionSettings"));
-    boardPart<PollVotingWindow>(room.get(), QStringLiteral("pollVotingWindow"));
-    boardPart<QQuickItem>(room.get(), QStringLiteral("mainMenuBlackOut"));
-    boardPart<RecordingComponent>(room.get(), QStringLiteral("recordingComponent"));
-    boardPart<DocumentListWindow>(room.get(), QStringLiteral("documentsListWindow"));
-    room->completeBare();
-    return room;
-}
 
 QJsonObject boardsRoom()
 {
@@ -110,33 +68,7 @@ struct Teacher {
     DocumentsGateway documents{client.gateway};
 };
 
-class BoardsEndToEnd : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        KeepAwake::Instance().setBackend(std::make_unique<vz::test::QuietKeepAwake>());
-        RoomContext::resetForTesting();
-        OverlayBaseComponent::forgetAllSources();
-        ASSERT_TRUE(storage.isValid());
-        AppStorageManager::Instance().setStorageDirectory(storage.path());
-        AppStorageManager::Instance().setShowHelpPopupOnConnect(false);
-        RoomContext::setCurrentDeviceProperties(&tablet);
-        room = makeBoardsRoom(board);
-        room->addEventListener(RoomEvent::EVENT_SUCCESSENTERROOM, [this](Event &) { ++entries; });
-    }
-    void TearDown() override
-    {
-        ZymGateway::Instance().stopTryingToReconnect(true);
-        room.reset();
-        RoomContext::setCurrentDeviceProperties(nullptr);
-    }
-
-    QTemporaryDir storage;
-    TabletProperties tablet;
-    std::unique_ptr<RoomComponent> room;
-    WhiteboardWindow *board = nullptr;
-    int entries = 0;
-};
+using BoardsEndToEnd = BoardsRoomTest;
 
 int pageOf(const QString &id)
 {
@@ -151,8 +83,7 @@ TEST_F(BoardsEndToEnd, ReplayOnEntryLiveStrokesPagingAndBoardSwitch)
     RoomsimFixture roomsim(QStringLiteral("127.0.20.1"));
     roomsim.setRooms(boardsRoom());
     ASSERT_TRUE(roomsim.start()) << roomsim.why().toStdString();
-    room->startRoomByURL(roomsim.launchLinks().at(0), QStringLiteral("vantrelzym://"));
-    ASSERT_TRUE(RoomsimFixture::waitFor([&] { return entries > 0; }, 8000));
+    ASSERT_TRUE(enter(roomsim.launchLinks().at(0)));
     WhiteboardController *boards = room->whiteboardController();
 
     // Replay on entry: board two at page 3 with its five strokes, board one current.
