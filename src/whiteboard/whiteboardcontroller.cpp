@@ -1,5 +1,6 @@
 #include "whiteboardcontroller.h"
 
+#include "boardgesturearea.h"
 #include "changewhiteboardevent.h"
 #include "clearstrokesevent.h"
 #include "clearwhiteboardevent.h"
@@ -884,6 +885,10 @@ void WhiteboardController::loadVideo(const QJsonObject &fields, const QString &b
         controls->setZ(ControlsLayer);
         player->WhiteboardId(id);
         player->setPlayerControls(controls);
+        // The board's touch surface lies above: presses on the control bar go to the bar.
+        if (WhiteboardWindow *window = whiteboardWindow())
+            if (BoardGestureArea *gestures = window->gestureArea())
+                gestures->addPassThrough(controls->partItem(QStringLiteral("videoControls")));
         // First the player, then its controls; the canvas, when one is kept, after them.
         if (QQuickItem *first = content->childItems().first(); first != player) {
             player->stackBefore(first);

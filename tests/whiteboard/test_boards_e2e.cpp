@@ -3,6 +3,7 @@
 // page addresses lead nowhere, so pages fail to load: the boards' records, pages and strokes are
 // what is checked.
 #include "boardparts.h"
+#include "boardsroomtest.h"
 #include "chat/chatwindow.h"
 #include "gateway/entities/whiteboardstatusdto.h"
 #include "gateway/events/notifywhiteboardstatusevent.h"
@@ -45,32 +46,6 @@ namespace {
 
 const QString Two = QStringLiteral("_whiteboard_two");
 
-std::unique_ptr<RoomComponent> makeBoardsRoom(WhiteboardWindow *&board)
-{
-    auto room = std::make_unique<RoomComponent>();
-    room->setSize(QSizeF(1024, 768));
-    auto *menu = boardPart<MainMenuWindow>(room.get(), QStringLiteral("mainMenuWindow"));
-    boardPart<QQuickItem>(menu, QStringLiteral("titleRow"))->setHeight(60);
-    boardPart<QQuickItem>(menu, QStringLiteral("notifications"))->setSize(QSizeF(400, 40));
-    QQuickItem *container = boardPart<QQuickItem>(room.get(), QStringLiteral("windowsContainer"));
-    boardPart<ChatWindow>(container, QStringLiteral("chatWindow"));
-    boardPart<StreammingWindow>(container, QStringLiteral("videoWindow"));
-    board = new WhiteboardWindow(container);
-    board->setObjectName(QStringLiteral("whiteboardWindow"));
-    addBoardParts(board);
-    board->completeBare();
-    boardPart<EdgeStrip>(room.get(), QStringLiteral("swapHandlerRightView"));
-    boardPart<EdgeStrip>(room.get(), QStringLiteral("swapHandlerLeftView"));
-    boardPart<ParticipantsListWindow>(room.get(), QStringLiteral("participantsListWindow"));
-    boardPart<PermissionsOptionsComponent>(room.get(), QStringLiteral("permissionSettings"));
-    boardPart<PollVotingWindow>(room.get(), QStringLiteral("pollVotingWindow"));
-    boardPart<QQuickItem>(room.get(), QStringLiteral("mainMenuBlackOut"));
-    boardPart<RecordingComponent>(room.get(), QStringLiteral("recordingComponent"));
-    boardPart<DocumentListWindow>(room.get(), QStringLiteral("documentsListWindow"));
-    room->completeBare();
-    return room;
-}
-
 QJsonObject boardsRoom()
 {
     QJsonArray pages;
@@ -110,33 +85,7 @@ struct Teacher {
     DocumentsGateway documents{client.gateway};
 };
 
-class BoardsEndToEnd : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        KeepAwake::Instance().setBackend(std::make_unique<vz::test::QuietKeepAwake>());
-        RoomContext::resetForTesting();
-        OverlayBaseComponent::forgetAllSources();
-        ASSERT_TRUE(storage.isValid());
-        AppStorageManager::Instance().setStorageDirectory(storage.path());
-        AppStorageManager::Instance().setShowHelpPopupOnConnect(false);
-        RoomContext::setCurrentDeviceProperties(&tablet);
-        room = makeBoardsRoom(board);
-        room->addEventListener(RoomEvent::EVENT_SUCCESSENTERROOM, [this](Event &) { ++entries; });
-    }
-    void TearDown() override
-    {
-        ZymGateway::Instance().stopTryingToReconnect(true);
-        room.reset();
-        RoomContext::setCurrentDeviceProperties(nullptr);
-    }
-
-    QTemporaryDir storage;
-    TabletProperties tablet;
-    std::unique_ptr<RoomComponent> room;
-    WhiteboardWindow *board = nullptr;
-    int entries = 0;
-};
+class BoardsEndToEnd : public BoardsRoomTest {};
 
 int pageOf(const QString &id)
 {

@@ -3,28 +3,13 @@
 // view is a student, the teacher a gateway of its own. The student sees the video ready on
 // entry, then follows the teacher's board switch, play and pause.
 #include "boardparts.h"
-#include "chat/chatwindow.h"
+#include "boardsroomtest.h"
 #include "gateway/gateways/whiteboardgateway.h"
-#include "gateway/gateways/zymgateway.h"
-#include "people/participantslistwindow.h"
-#include "people/permissionsoptionscomponent.h"
-#include "people/pollvotingwindow.h"
-#include "platform/device/keepawake.h"
-#include "room/components/edgestrip.h"
-#include "room/components/overlaybasecomponent.h"
-#include "room/components/recordingcomponent.h"
 #include "room/components/roomcomponent.h"
 #include "room/context/roomcontext.h"
-#include "room/events/roomevent.h"
-#include "room/storage/appstoragemanager.h"
-#include "room/ui/mainmenuwindow.h"
-#include "shell/properties/tabletproperties.h"
-#include "streaming/streammingwindow.h"
-#include "support/quietkeepawake.h"
 #include "support/roomsimfixture.h"
 #include "tools/roomsim/roomsimclient.h"
 #include "video/testmedia.h"
-#include "whiteboard/documentlistwindow.h"
 #include "whiteboard/strokelayeritem.h"
 #include "whiteboard/video/videoplayercomponent.h"
 #include "whiteboard/video/videoplayercontrols.h"
@@ -44,32 +29,6 @@ namespace {
 
 const QString Host = QStringLiteral("127.0.40.1");
 const QString Three = QStringLiteral("_whiteboard_three");
-
-std::unique_ptr<RoomComponent> makeStudentRoom(WhiteboardWindow *&board)
-{
-    auto room = std::make_unique<RoomComponent>();
-    room->setSize(QSizeF(1024, 768));
-    auto *menu = boardPart<MainMenuWindow>(room.get(), QStringLiteral("mainMenuWindow"));
-    boardPart<QQuickItem>(menu, QStringLiteral("titleRow"))->setHeight(60);
-    boardPart<QQuickItem>(menu, QStringLiteral("notifications"))->setSize(QSizeF(400, 40));
-    QQuickItem *container = boardPart<QQuickItem>(room.get(), QStringLiteral("windowsContainer"));
-    boardPart<ChatWindow>(container, QStringLiteral("chatWindow"));
-    boardPart<StreammingWindow>(container, QStringLiteral("videoWindow"));
-    board = new WhiteboardWindow(container);
-    board->setObjectName(QStringLiteral("whiteboardWindow"));
-    addBoardParts(board);
-    board->completeBare();
-    for (const char *edge : {"swapHandlerRightView", "swapHandlerLeftView"})
-        boardPart<EdgeStrip>(room.get(), QString::fromLatin1(edge));
-    boardPart<ParticipantsListWindow>(room.get(), QStringLiteral("participantsListWindow"));
-    boardPart<PermissionsOptionsComponent>(room.get(), QStringLiteral("permissionSettings"));
-    boardPart<PollVotingWindow>(room.get(), QStringLiteral("pollVotingWindow"));
-    boardPart<QQuickItem>(room.get(), QStringLiteral("mainMenuBlackOut"));
-    boardPart<RecordingComponent>(room.get(), QStringLiteral("recordingComponent"));
-    boardPart<DocumentListWindow>(room.get(), QStringLiteral("documentsListWindow"));
-    room->completeBare();
-    return room;
-}
 
 // Board three shows flv1.flv (6 s, 320 x 240) from roomsim's media folder, with one stroke.
 QJsonObject videoRoom(quint16 httpPort)
@@ -96,28 +55,14 @@ QJsonObject videoRoom(quint16 httpPort)
                  {QStringLiteral("whiteboards"), boards}}}}};
 }
 
-class BoardVideoEndToEnd : public ::testing::Test {
+class BoardVideoEndToEnd : public BoardsRoomTest {
 protected:
     void SetUp() override
     {
         QString why;
         ASSERT_TRUE(media.isValid());
         ASSERT_TRUE(makeTestMedia(media.path(), &why)) << why.toStdString();
-        KeepAwake::Instance().setBackend(std::make_unique<vz::test::QuietKeepAwake>());
-        RoomContext::resetForTesting();
-        OverlayBaseComponent::forgetAllSources();
-        ASSERT_TRUE(storage.isValid());
-        AppStorageManager::Instance().setStorageDirectory(storage.path());
-        AppStorageManager::Instance().setShowHelpPopupOnConnect(false);
-        RoomContext::setCurrentDeviceProperties(&tablet);
-        room = makeStudentRoom(board);
-        room->addEventListener(RoomEvent::EVENT_SUCCESSENTERROOM, [this](Event &) { ++entries; });
-    }
-    void TearDown() override
-    {
-        ZymGateway::Instance().stopTryingToReconnect(true);
-        room.reset();
-        RoomContext::setCurrentDeviceProperties(nullptr);
+        BoardsRoomTest::SetUp();
     }
     int journalled(const QString &method) const
     {
@@ -128,12 +73,7 @@ protected:
     }
 
     QTemporaryDir media;
-    QTemporaryDir storage;
-    TabletProperties tablet;
     RoomsimFixture roomsim{Host};
-    std::unique_ptr<RoomComponent> room;
-    WhiteboardWindow *board = nullptr;
-    int entries = 0;
 };
 
 } // namespace
