@@ -32,6 +32,22 @@ void BoardGestureArea::setAttached(bool attached)
     Q_EMIT attachedChanged();
 }
 
+void BoardGestureArea::addPassThrough(QQuickItem *item)
+{
+    m_passThrough.removeAll(nullptr);
+    if (item && !m_passThrough.contains(item))
+        m_passThrough.append(item);
+}
+
+bool BoardGestureArea::passesThrough(QPointF scenePos) const
+{
+    for (const QPointer<QQuickItem> &item : m_passThrough) {
+        if (item && item->isVisible() && item->contains(item->mapFromScene(scenePos)))
+            return true;
+    }
+    return false;
+}
+
 void BoardGestureArea::pointDown(int id, QPointF stagePos)
 {
     ++m_down;
@@ -77,6 +93,16 @@ void BoardGestureArea::touchEvent(QTouchEvent *event)
         event->ignore();
         return;
     }
+    if (m_down == 0 && !event->points().isEmpty()) {
+        bool through = true;
+        for (const QEventPoint &p : event->points())
+            through =
+                through && p.state() == QEventPoint::Pressed && passesThrough(p.scenePosition());
+        if (through) {
+            event->ignore();
+            return;
+        }
+    }
     for (const QEventPoint &p : event->points()) {
         switch (p.state()) {
         case QEventPoint::Pressed:
@@ -102,7 +128,7 @@ void BoardGestureArea::touchUngrabEvent()
 
 void BoardGestureArea::mousePressEvent(QMouseEvent *event)
 {
-    if (!m_attached) {
+    if (!m_attached || passesThrough(event->scenePosition())) {
         event->ignore();
         return;
     }

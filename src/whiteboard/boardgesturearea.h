@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
@@ -28,6 +29,11 @@ public:
     bool isAttached() const { return m_attached; }
     void setAttached(bool attached);
 
+    // A control lying under the area that takes its own presses (a video's control bar): while
+    // it shows, a press on it goes through to it and is neither a tap nor a pinch here.
+    void addPassThrough(QQuickItem *item);
+    bool passesThrough(QPointF scenePos) const;
+
 Q_SIGNALS:
     void attachedChanged();
 
@@ -52,6 +58,7 @@ private:
     int m_tapId = 0;
     bool m_hasTapTouch = false;
     int m_down = 0;
+    QList<QPointer<QQuickItem>> m_passThrough;
 };
 
 } // namespace vz

@@ -1,5 +1,6 @@
 #include "whiteboardcontroller.h"
 
+#include "boardgesturearea.h"
 #include "changewhiteboardevent.h"
 #include "clearstrokesevent.h"
 #include "clearwhiteboardevent.h"
@@ -7,11 +8,17 @@
 #include "documentpagercomponent.h"
 #include "gateway/entities/documentdto.h"
 #include "gateway/entities/userdto.h"
+#include "gateway/entities/videodto.h"
 #include "gateway/entities/whiteboardcommand.h"
 #include "gateway/entities/whiteboardstatusdto.h"
 #include "gateway/events/notifydocumentpagechangedevent.h"
 #include "gateway/events/notifynewdocumentinwhiteboardevent.h"
 #include "gateway/events/notifynewwhiteboardselectedevent.h"
+#include "gateway/events/notifyvideoloadedevent.h"
+#include "gateway/events/notifyvideomutedevent.h"
+#include "gateway/events/notifyvideopausedevent.h"
+#include "gateway/events/notifyvideoplayedevent.h"
+#include "gateway/events/notifyvideotrackedevent.h"
 #include "gateway/events/notifyvideounloadedevent.h"
 #include "gateway/events/notifywhiteboardstatusevent.h"
 #include "gateway/events/sendvarstowhiteboardevent.h"
@@ -25,6 +32,7 @@
 #include "platform/amf/amfvalue.h"
 #include "platform/device/memoryhint.h"
 #include "platform/i18n/texts.h"
+#include "platform/ui/viewfactory.h"
 #include "room/components/overlaybasecomponent.h"
 #include "room/components/roomcomponent.h"
 #include "room/context/pagerdto.h"
@@ -35,6 +43,10 @@
 #include "strokelayeritem.h"
 #include "strokes/strokecommands.h"
 #include "strokeseditortopbar.h"
+#include "video/desktopsharingcomponent.h"
+#include "video/videoplayercomponent.h"
+#include "video/videoplayercontrols.h"
+#include "video/videoresizeevents.h"
 #include "whiteboardoptionscomponent.h"
 #include "whiteboardselectionwindow.h"
 #include "whiteboardwindow.h"
@@ -42,6 +54,8 @@
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QUrl>
+
+#include <cmath>
 
 namespace vz {
 
@@ -52,6 +66,9 @@ const QString Scroller = QStringLiteral("_scroller");
 const QString Message = QStringLiteral("_message");
 const QString Image = QStringLiteral("_image");
 const QString Canvas = QStringLiteral("_canvas");
+const QString SkinsUri = QStringLiteral("Vantrelzym.Whiteboard.Skins");
+// The video controls lie above the strokes layer.
+constexpr int ControlsLayer = 20;
 
 // A stroke's parameter list as it travels: lists stay lists, numbers numbers.
 amf::Value toAmf(const QJsonValue &value)
@@ -136,6 +153,10 @@ WhiteboardController::WhiteboardController(RoomComponent *room) : BaseController
             if (!key.isEmpty())
                 loadDocument(key, e.PageNumber());
         });
+    boards.on<NotifyVideoLoadedEvent>(
+        NotifyVideoLoadedEvent::EVENT_NOTIFYVIDEOLOADED, this,
+        [this](NotifyVideoLoadedEvent &e) { loadVideo(e.Variables()); });
+    subscribeVideoNotices();
 
     if (WhiteboardWindow *window = whiteboardWindow()) {
         window->addEventListener(WindowFocusChangeEvent::EVENT_WINDOWFOCUSCHANGE, this,
@@ -198,6 +219,19 @@ WhiteboardController::WhiteboardController(RoomComponent *room) : BaseController
                 e.stopImmediatePropagation();
                 RoomContext::setShowDocumentsList(false);
                 DocumentsProxy().loadDocumentToWhiteboard(e.DocumentKey());
+            });
+        library->on<LoadVideoToWhiteboardEvent>(
+            LoadVideoToWhiteboardEvent::EVENT_LOADVIDEOTOWHITEBOARD, this,
+            [this](LoadVideoToWhiteboardEvent &e) {
+                e.stopImmediatePropagation();
+                RoomContext::setShowDocumentsList(false);
+                // Shown here at once; the others get it from the server.
+                loadVideo(QJsonObject{{QStringLiteral("url"), e.VideoURL()},
+                                      {QStringLiteral("currentTime"), 0},
+                                      {QStringLiteral("playing"), false},
+                                      {QStringLiteral("mutted"), false},
+                                      {QStringLiteral("key"), e.VideoKey()}});
+                WhiteboardProxy().loadVideo(e.VideoKey(), 0);
             });
     }
     if (OverlayBaseComponent *selection = room->whiteboardSelectionComponent()) {
@@ -324,6 +358,7 @@ void WhiteboardController::clearWhiteboard(const QString &boardId, bool showMess
 {
     if (!m_boards.contains(boardId))
         return;
+    removeVideoPlayer(boardId);
     RoomContext::setCurrentWhiteboardDocuments(
         without(RoomContext::CurrentWhiteboardDocuments(), boardId));
     RoomContext::setCurrentWhiteboardDocumentTypes(
@@ -550,6 +585,9 @@ void WhiteboardController::applyWhiteboardStatus(const QString &currentBoardId,
                 loadDocument(key, number > 0 ? number : 1, record.Id);
                 hasContent = true;
             }
+        } else if (record.CurrentVideo.isObject()) {
+            loadVideo(record.CurrentVideo.toObject(), record.Id);
+            hasContent = true;
         }
         if (record.Commands && !record.Commands->isEmpty()) {
             if (hasContent) {
@@ -636,6 +674,7 @@ void WhiteboardController::changeWhiteboard(const QString &boardId)
 {
     if (!m_boards.contains(boardId))
         return;
+    hideAndStopVideoPlayer(RoomContext::CurrentWhiteboardId(), true);
     WhiteboardProxy().changeWhiteboard(boardId);
     RoomContext::setCurrentWhiteboardId(boardId);
     RoomContext::setWhiteboardSelectionVisible(false);
@@ -648,6 +687,7 @@ void WhiteboardController::whiteboardSelected(const QString &boardId)
 {
     if (!m_boards.contains(boardId))
         return;
+    hideAndStopVideoPlayer(RoomContext::CurrentWhiteboardId(), true);
     RoomContext::setCurrentWhiteboardId(boardId);
     if (DocumentPagerComponent *p = pager())
         p->quickHide();
@@ -718,6 +758,12 @@ void WhiteboardController::pinch(const PinchStep &step)
 void WhiteboardController::singleTap()
 {
     const QString current = RoomContext::CurrentWhiteboardId();
+    if (!RoomContext::CurrentWhiteboardVideos().value(current).isEmpty() &&
+        RoomContext::IsCurrentDocumentAVideo().value(current)) {
+        if (VideoPlayerComponent *player = videoPlayer(current))
+            player->toggleShowPlayer();
+        return;
+    }
     if (RoomContext::CurrentWhiteboardDocuments().value(current).isEmpty())
         return;
     if (DocumentPagerComponent *p = pager())
@@ -729,9 +775,16 @@ void WhiteboardController::doubleTap()
     if (RoomContext::IsMainMenuVisible())
         return;
     const QString current = RoomContext::CurrentWhiteboardId();
-    if (RoomContext::IsCurrentDocumentAVideo().value(current) ||
-        RoomContext::CurrentWhiteboardHasDesktopSharing().value(current))
+    if (RoomContext::CurrentWhiteboardHasDesktopSharing().value(current)) {
+        if (DesktopSharingComponent *desktop = desktopView(current))
+            desktop->adjustVideoSize();
         return;
+    }
+    if (RoomContext::IsCurrentDocumentAVideo().value(current)) {
+        if (VideoPlayerComponent *player = videoPlayer(current))
+            player->adjustVideoSize();
+        return;
+    }
     QQuickItem *content = part(current, DataContainer);
     QQuickItem *view = part(current, {});
     if (!content || !view || content->childItems().isEmpty())
@@ -765,23 +818,376 @@ void WhiteboardController::showStrokesEditor()
         return;
     const BoardView &view = board(RoomContext::CurrentWhiteboardId());
     RoomContext::setShowStrokesEditor(true);
-    m_pinchListening = false;
+    // The controls go; a playing video plays on.
+    hideAndStopVideoPlayer(RoomContext::CurrentWhiteboardId(), false);
     window->handleShowStrokesEditor(view.scale, view.offset.x(), view.offset.y());
+    m_pinchListening = false;
 }
 
-void WhiteboardController::notifyNewDesktopSharing(const StreamInfo &stream, QQuickItem *view)
+QQuickItem *WhiteboardController::firstContent(const QString &boardId) const
+{
+    QQuickItem *content = part(boardId, DataContainer);
+    if (!content)
+        return nullptr;
+    const QList<QQuickItem *> children = content->childItems();
+    return children.isEmpty() ? nullptr : children.first();
+}
+
+VideoPlayerComponent *WhiteboardController::videoPlayer(const QString &boardId) const
+{
+    return qobject_cast<VideoPlayerComponent *>(firstContent(boardId));
+}
+
+DesktopSharingComponent *WhiteboardController::desktopView(const QString &boardId) const
+{
+    return qobject_cast<DesktopSharingComponent *>(firstContent(boardId));
+}
+
+void WhiteboardController::fillBoard(const QString &boardId, QQuickItem *item)
+{
+    QQuickItem *view = part(boardId, {});
+    if (!view || !item)
+        return;
+    const auto layOut = [view, item] {
+        item->setPosition(QPointF());
+        item->setHeight(view->height());
+        item->setWidth(view->width());
+    };
+    layOut();
+    connect(view, &QQuickItem::widthChanged, item, layOut);
+    connect(view, &QQuickItem::heightChanged, item, layOut);
+}
+
+void WhiteboardController::loadVideo(const QJsonObject &fields, const QString &boardId)
+{
+    const QString id = boardId.isEmpty() ? RoomContext::CurrentWhiteboardId() : boardId;
+    if (!m_boards.contains(id))
+        return;
+    // Only an http or https address is kept: anything else fails as a video that cannot load.
+    VideoDTO video(fields);
+    video.documentType = VideoDTO::videoKindOf(video.url);
+
+    clearWhiteboard(id, false);
+    RoomContext::setWhiteboardLoading(RoomContext::whiteboardIdToIndex(id), true);
+    if (DocumentPagerComponent *p = pager())
+        p->quickHide();
+
+    QQuickItem *content = part(id, DataContainer);
+    VideoPlayerComponent *player = nullptr;
+    if (content) {
+        emptyContent(id);
+        player = ViewFactory::createSkinnedOrBare<VideoPlayerComponent>(
+            room, SkinsUri, QStringLiteral("VideoPlayerComponent"), {}, content);
+        auto *controls = ViewFactory::createSkinnedOrBare<VideoPlayerControls>(
+            room, SkinsUri, QStringLiteral("VideoPlayerControls"), {}, content);
+        player->setObjectName(id + QStringLiteral("_video"));
+        controls->setObjectName(id + QStringLiteral("_video_controls"));
+        controls->setZ(ControlsLayer);
+        player->WhiteboardId(id);
+        player->setPlayerControls(controls);
+        // The board's touch surface lies above: presses on the control bar go to the bar.
+        if (WhiteboardWindow *window = whiteboardWindow())
+            if (BoardGestureArea *gestures = window->gestureArea())
+                gestures->addPassThrough(controls->partItem(QStringLiteral("videoControls")));
+        // First the player, then its controls; the canvas, when one is kept, after them.
+        if (QQuickItem *first = content->childItems().first(); first != player) {
+            player->stackBefore(first);
+            controls->stackAfter(player);
+        }
+    }
+
+    video.url = resolveMediaAddress(video.url);
+    RoomContext::setCurrentWhiteboardDocuments(
+        with(RoomContext::CurrentWhiteboardDocuments(), id, video.key));
+    RoomContext::setCurrentWhiteboardVideos(
+        with(RoomContext::CurrentWhiteboardVideos(), id, video.key));
+    RoomContext::setCurrentWhiteboardDocumentTypes(
+        with(RoomContext::CurrentWhiteboardDocumentTypes(), id, video.documentType));
+    RoomContext::setCurrentWhiteboardDocumentPages(
+        without(RoomContext::CurrentWhiteboardDocumentPages(), id));
+    RoomContext::setIsCurrentDocumentAVideo(with(RoomContext::IsCurrentDocumentAVideo(), id, true));
+    if (id == RoomContext::CurrentWhiteboardId())
+        showPageState(id, 0, 0);
+    if (auto *selection =
+            qobject_cast<WhiteboardSelectionWindow *>(room->whiteboardSelectionComponent()))
+        selection->changeWhiteboardDescription(id, true);
+    markUnviewed();
+    if (!player)
+        return;
+
+    followResizes(id, player, true);
+    player->on<NotifyVideoLoadingErrorEvent>(
+        NotifyVideoLoadingErrorEvent::EVENT_NOTIFYVIDEOLOADINGERROR, this,
+        [this, id](NotifyVideoLoadingErrorEvent &e) {
+            e.stopPropagation();
+            videoFailed(id);
+        });
+    if (std::isnan(video.currentTime))
+        video.currentTime = 0;
+    player->showVideo(video);
+    // After the player's own subscriptions: the local effect comes first, the call second.
+    forwardControls(player);
+    // The board's layout gives the player its size, which starts its first resize.
+    fillBoard(id, player);
+    fillBoard(id, player->playerControls());
+}
+
+void WhiteboardController::forwardControls(VideoPlayerComponent *player)
+{
+    VideoPlayerControls *controls = player->playerControls();
+    if (!controls)
+        return;
+    controls->on<NotifyVideoPlayedEvent>(
+        NotifyVideoPlayedEvent::EVENT_NOTIFYVIDEOPLAYED, this, [this](NotifyVideoPlayedEvent &e) {
+            WhiteboardProxy().playVideo(e.TrackValue(), e.WhiteboardID());
+        });
+    controls->on<NotifyVideoPausedEvent>(
+        NotifyVideoPausedEvent::EVENT_NOTIFYVIDEOPAUSED, this, [this](NotifyVideoPausedEvent &e) {
+            WhiteboardProxy().pauseVideo(e.TrackValue(), e.WhiteboardID());
+        });
+    controls->on<NotifyVideoTrackedEvent>(NotifyVideoTrackedEvent::EVENT_NOTIFYVIDEOTRACKED, this,
+                                          [this](NotifyVideoTrackedEvent &e) {
+                                              WhiteboardProxy().trackVideo(e.TrackValue(),
+                                                                           e.WhiteboardID());
+                                          });
+    controls->on<NotifyVideoMutedEvent>(
+        NotifyVideoMutedEvent::EVENT_NOTIFYVIDEOMUTED, this, [this](NotifyVideoMutedEvent &e) {
+            WhiteboardProxy().muteVideo(e.Muted(), e.WhiteboardID());
+        });
+}
+
+void WhiteboardController::subscribeVideoNotices()
+{
+    // Another participant's action: the player of the board named, or of the current board
+    // when none is named; a board without a player ignores it.
+    const auto playerFor = [this](const QString &named) {
+        return videoPlayer(named.isEmpty() ? RoomContext::CurrentWhiteboardId() : named);
+    };
+    WhiteboardGateway &boards = WhiteboardProxy();
+    boards.on<NotifyVideoPlayedEvent>(NotifyVideoPlayedEvent::EVENT_NOTIFYVIDEOPLAYED, this,
+                                      [playerFor](NotifyVideoPlayedEvent &e) {
+                                          if (auto *player = playerFor(e.WhiteboardID()))
+                                              player->playVideo(e.TrackValue());
+                                      });
+    boards.on<NotifyVideoPausedEvent>(NotifyVideoPausedEvent::EVENT_NOTIFYVIDEOPAUSED, this,
+                                      [playerFor](NotifyVideoPausedEvent &e) {
+                                          if (auto *player = playerFor(e.WhiteboardID()))
+                                              player->pauseVideo(e.TrackValue());
+                                      });
+    boards.on<NotifyVideoTrackedEvent>(NotifyVideoTrackedEvent::EVENT_NOTIFYVIDEOTRACKED, this,
+                                       [playerFor](NotifyVideoTrackedEvent &e) {
+                                           if (auto *player = playerFor(e.WhiteboardID()))
+                                               player->trackVideo(e.TrackValue());
+                                       });
+    boards.on<NotifyVideoMutedEvent>(NotifyVideoMutedEvent::EVENT_NOTIFYVIDEOMUTED, this,
+                                     [playerFor](NotifyVideoMutedEvent &e) {
+                                         if (auto *player = playerFor(e.WhiteboardID()))
+                                             player->forceMuteVideo(e.Muted());
+                                     });
+}
+
+void WhiteboardController::followResizes(const QString &boardId, SizedVideoItem *view, bool video)
+{
+    QPointer<SizedVideoItem> guard(view);
+    // A view that has left its board (replaced, cleared) moves nothing any more.
+    const auto current = [this, boardId, guard] {
+        return guard && firstContent(boardId) == guard.data();
+    };
+    view->addEventListener(NotifyVideoBeganResize::EVENT_NOTIFYVIDEOBEGANRESIZE, this,
+                           [this, boardId, current](Event &) {
+                               if (!current())
+                                   return;
+                               if (StrokeLayerItem *layer = strokesLayer(boardId))
+                                   layer->setVisible(false);
+                           });
+    view->addEventListener(
+        NotifyVideoEndedResize::EVENT_NOTIFYVIDEOENDEDRESIZE, this,
+        [this, boardId, current, guard, video](Event &) {
+            if (!current())
+                return;
+            const int index = RoomContext::whiteboardIdToIndex(boardId);
+            if (video && RoomContext::CurrentWhiteboardLoadingDocument().value(index) &&
+                RoomContext::CurrentWhiteboardDocumentTypes().value(boardId) ==
+                    VideoDTO::AUDIO_KIND) {
+                // A sound file never shows a picture: its first settled size ends the loading.
+                RoomContext::setWhiteboardLoading(index, false);
+                if (VideoPlayerControls::canControl())
+                    if (auto *player = qobject_cast<VideoPlayerComponent *>(guard.data()))
+                        if (VideoPlayerControls *controls = player->playerControls())
+                            controls->show();
+            }
+            // Strokes show once the picture has a size: never at a wrong one.
+            if (video && RoomContext::CurrentWhiteboardLoadingDocument().value(index))
+                return;
+            if (StrokeLayerItem *layer = strokesLayer(boardId))
+                layer->setVisible(true);
+        });
+    view->on<NotifyVideoResized>(NotifyVideoResized::EVENT_NOTIFYVIDEORESIZED, this,
+                                 [this, boardId, current, guard, video](NotifyVideoResized &e) {
+                                     if (!current())
+                                         return;
+                                     followScroll(boardId, guard, video);
+                                     placeStrokesOver(boardId, guard, e.VideoWidth(),
+                                                      e.VideoHeight(), video);
+                                 });
+}
+
+void WhiteboardController::followScroll(const QString &boardId, SizedVideoItem *view, bool video)
+{
+    // In native size the picture scrolls inside the view: its strokes move with it. Watched
+    // from the first sizing on, once the view's holder is there.
+    static const char *const Following = "vzStrokesFollowScroll";
+    QQuickItem *holder = view->partItem(QStringLiteral("videoHolder"));
+    if (!holder || view->property(Following).toBool())
+        return;
+    view->setProperty(Following, true);
+    QPointer<SizedVideoItem> guard(view);
+    const auto follow = [this, boardId, guard, video] {
+        if (guard && firstContent(boardId) == guard.data())
+            placeStrokesOver(boardId, guard, guard->holderWidth(), guard->holderHeight(), video);
+    };
+    for (QQuickItem *moving : {holder, holder->parentItem()}) {
+        if (!moving || moving == view)
+            continue;
+        connect(moving, &QQuickItem::xChanged, view, follow);
+        connect(moving, &QQuickItem::yChanged, view, follow);
+    }
+}
+
+void WhiteboardController::placeStrokesOver(const QString &boardId, SizedVideoItem *view,
+                                            double width, double height, bool video)
+{
+    StrokeLayerItem *layer = strokesLayer(boardId);
+    if (!layer || !view)
+        return;
+    const double scale = view->CurrentVideoScale() > 0 ? view->CurrentVideoScale() : 1;
+    layer->setContentSize(QSizeF(view->VideoWidth(), view->VideoHeight()));
+    layer->setContentScale(scale);
+    // Where the picture shows: centred on an axis on which it is smaller than the board, else
+    // from its corner moved by the view's scroll position.
+    QPointF at;
+    if (QQuickItem *holder = view->partItem(QStringLiteral("videoHolder"))) {
+        at = holder->mapToItem(view, QPointF());
+    } else {
+        const auto along = [](double area, double extent) {
+            return extent > 0 && extent < area ? (area - extent) * 0.5 : 0.0;
+        };
+        at = QPointF(along(view->width(), width), along(view->height(), height));
+    }
+    at += view->position();
+    layer->setPosition(at);
+    BoardView &board = m_boards[boardId];
+    const bool resized = !qFuzzyCompare(board.scale, scale) || board.offset != at;
+    board.scale = scale;
+    board.offset = at;
+    if (!video)
+        return;
+    if (width > 0 && height > 0) {
+        const int index = RoomContext::whiteboardIdToIndex(boardId);
+        const bool firstSize = RoomContext::CurrentWhiteboardLoadingDocument().value(index);
+        RoomContext::setWhiteboardLoading(index, false);
+        if (VideoPlayerControls::canControl())
+            if (auto *player = qobject_cast<VideoPlayerComponent *>(view))
+                if (VideoPlayerControls *controls = player->playerControls())
+                    controls->show();
+        // A sizing outside a resize (the first picture) shows the strokes at once.
+        if (firstSize && !view->isWatchingSize())
+            layer->setVisible(true);
+    }
+    if (resized)
+        remakeCanvas();
+}
+
+void WhiteboardController::hideAndStopVideoPlayer(const QString &boardId, bool pause)
+{
+    if (RoomContext::CurrentWhiteboardVideos().value(boardId).isEmpty())
+        return;
+    VideoPlayerComponent *player = videoPlayer(boardId);
+    VideoPlayerControls *controls = player ? player->playerControls() : nullptr;
+    if (!controls)
+        return;
+    controls->quickHide();
+    // Pauses, and tells the others, only for a teacher or a writer.
+    if (pause && controls->isVideoPlaying())
+        controls->togglePlayVideo();
+}
+
+void WhiteboardController::removeVideoPlayer(const QString &boardId)
+{
+    VideoPlayerComponent *player = videoPlayer(boardId);
+    if (!player)
+        return;
+    if (boardId == RoomContext::CurrentWhiteboardId())
+        hideAndStopVideoPlayer(boardId, true);
+    player->stopBufferingVideo();
+    player->pauseVideo(0);
+    player->removeVideo();
+    emptyContent(boardId);
+    RoomContext::setIsCurrentDocumentAVideo(
+        with(RoomContext::IsCurrentDocumentAVideo(), boardId, false));
+}
+
+void WhiteboardController::videoFailed(const QString &boardId)
+{
+    // The board still records the video (its tile keeps it, the library will not delete it).
+    RoomContext::setWhiteboardLoading(RoomContext::whiteboardIdToIndex(boardId), false);
+    removeVideoPlayer(boardId);
+    setMessage(
+        boardId,
+        Texts::Instance()->textOr(textKey("message.warning.videoPlayerIncompatible"), QString()),
+        true);
+}
+
+void WhiteboardController::notifyNewDesktopSharing(const StreamInfo &stream, QQuickItem *video)
 {
     DesktopSharing &sharing = m_desktopSharings[stream.StreamPublishedName];
-    if (sharing.view && sharing.view != view)
+    if (sharing.view && sharing.view != video)
         sharing.view->deleteLater();
     sharing.stream = stream;
-    sharing.view = view;
-    if (view)
-        view->setParent(this);
+    sharing.view = video;
+    if (video)
+        video->setParent(this);
+
+    const QString id = stream.DesktopSharingWhiteboardId;
+    if (!m_boards.contains(id))
+        return;
+    clearWhiteboard(id, false);
+    QQuickItem *content = part(id, DataContainer);
+    if (content) {
+        emptyContent(id);
+        auto *view = ViewFactory::createSkinnedOrBare<DesktopSharingComponent>(
+            room, SkinsUri, QStringLiteral("DesktopSharingComponent"), {}, content);
+        view->setObjectName(id + QStringLiteral("_desktop"));
+        if (QQuickItem *first = content->childItems().first(); first != view)
+            view->stackBefore(first);
+        followResizes(id, view, false);
+        view->attachVideo(video, stream.DesktopSharingWidth, stream.DesktopSharingHeight);
+        // Its first size comes with the board's layout: a native one.
+        fillBoard(id, view);
+    }
+    RoomContext::setCurrentWhiteboardHasDesktopSharing(
+        with(RoomContext::CurrentWhiteboardHasDesktopSharing(), id, true));
+    if (auto *selection =
+            qobject_cast<WhiteboardSelectionWindow *>(room->whiteboardSelectionComponent()))
+        selection->changeWhiteboardDescription(id);
+    markUnviewed();
 }
 
 void WhiteboardController::notifyDesktopSharingRemoved(const StreamInfo &stream)
 {
+    const QString id = stream.DesktopSharingWhiteboardId;
+    if (m_boards.contains(id)) {
+        if (DesktopSharingComponent *view = desktopView(id))
+            view->detachVideo();
+        // A document or video placed on the board while the share ran stays.
+        if (RoomContext::CurrentWhiteboardDocuments().value(id).isEmpty())
+            clearWhiteboard(id, true);
+        RoomContext::setCurrentWhiteboardHasDesktopSharing(
+            with(RoomContext::CurrentWhiteboardHasDesktopSharing(), id, false));
+        if (auto *selection =
+                qobject_cast<WhiteboardSelectionWindow *>(room->whiteboardSelectionComponent()))
+            selection->changeWhiteboardDescription(id);
+    }
     const DesktopSharing sharing = m_desktopSharings.take(stream.StreamPublishedName);
     if (sharing.view) {
         sharing.view->setParentItem(nullptr);

@@ -5,6 +5,7 @@
 #include "whiteboard/strokes/stroke.h"
 
 #include <QHash>
+#include <QJsonObject>
 #include <QPointF>
 #include <QPointer>
 
@@ -12,17 +13,21 @@ class QQuickItem;
 
 namespace vz {
 
+class DesktopSharingComponent;
 class DocumentPagerComponent;
 class Event;
+class SizedVideoItem;
 class IStrokeCommand;
 class PageImageItem;
 class StrokeLayerItem;
 struct PinchStep;
 class StrokesEditorTopbar;
+class VideoPlayerComponent;
 class WhiteboardWindow;
 struct WhiteboardStatusDTO;
 
-// The board manager: the four shared boards with their content (document pages and strokes),
+// The board manager: the four shared boards with their content (document pages, shared videos,
+// shared desktops and strokes),
 // the whiteboard commands applied to them, their rebuilding from the whiteboard status on
 // entry, the server's notices that change them, and the user's paging, board switches, taps,
 // clears and strokes. The server decides what a board shows: the user's requests go out and
@@ -61,6 +66,17 @@ public:
     void loadDocument(const QString &key, int page = 1, const QString &boardId = {});
     // The library changed (a list or a new document): pending documents it now holds load.
     void documentsArrived();
+    // Loads a shared video on `boardId` (the current board when empty) from its fields ("url",
+    // "currentTime", "key", "playing", "mutted"): a new player and controls, the board recorded
+    // as showing that video, the strokes layer following the picture's size and position.
+    void loadVideo(const QJsonObject &fields, const QString &boardId = {});
+    // The controls of board `boardId`'s video hide at once; with `pause`, a playing video is
+    // paused through its controls (which act, and tell the server, only for a teacher or a
+    // writer). Nothing without a video on that board.
+    void hideAndStopVideoPlayer(const QString &boardId, bool pause = true);
+    // The video player or shared-desktop view that board `boardId` shows, else nullptr.
+    VideoPlayerComponent *videoPlayer(const QString &boardId) const;
+    DesktopSharingComponent *desktopView(const QString &boardId) const;
     // The whiteboard status of the room on entry.
     void applyWhiteboardStatus(const QString &currentBoardId,
                                const QList<WhiteboardStatusDTO> &boards);
@@ -91,13 +107,15 @@ public:
     void refreshNewDocumentNotification();
 
     // A shared desktop the stream controller plays: its record (board, size) and the video
-    // view showing it, kept by published name; the controller takes the view over.
+    // display showing it, kept by published name; the controller takes the display over and
+    // shows it on the record's board, current or not.
     struct DesktopSharing {
         StreamInfo stream;
         QPointer<QQuickItem> view;
     };
     void notifyNewDesktopSharing(const StreamInfo &stream, QQuickItem *view);
-    // The shared desktop's play stream was closed: its record goes and its view is discarded.
+    // The shared desktop's play stream was closed: it leaves its board (which is cleared unless
+    // a document was placed on it meanwhile), its record goes and its display is discarded.
     void notifyDesktopSharingRemoved(const StreamInfo &stream);
     const QHash<QString, DesktopSharing> &desktopSharings() const { return m_desktopSharings; }
 
@@ -132,6 +150,19 @@ private:
     void followCurrentBoard();
     void remakeCanvas();
     void markUnviewed();
+    QQuickItem *firstContent(const QString &boardId) const;
+    // Lays out a video or desktop view over the whole board, now and whenever the board's size
+    // changes; the first size it gets starts its resize watch.
+    void fillBoard(const QString &boardId, QQuickItem *item);
+    // The resize notices of a board's video or desktop view move its strokes layer.
+    void followResizes(const QString &boardId, SizedVideoItem *view, bool video);
+    void followScroll(const QString &boardId, SizedVideoItem *view, bool video);
+    void placeStrokesOver(const QString &boardId, SizedVideoItem *view, double width, double height,
+                          bool video);
+    void removeVideoPlayer(const QString &boardId);
+    void videoFailed(const QString &boardId);
+    void forwardControls(VideoPlayerComponent *player);
+    void subscribeVideoNotices();
 
     QHash<QString, BoardView> m_boards;
     QHash<QString, Pending> m_pending;

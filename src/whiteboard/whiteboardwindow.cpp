@@ -71,6 +71,11 @@ PinchRecognizer *WhiteboardWindow::pinchRecognizer() const
     return m_gestures ? m_gestures->pinch() : nullptr;
 }
 
+BoardGestureArea *WhiteboardWindow::gestureArea() const
+{
+    return m_gestures;
+}
+
 TapRecognizer *WhiteboardWindow::tapRecognizer() const
 {
     return m_gestures ? m_gestures->taps() : nullptr;

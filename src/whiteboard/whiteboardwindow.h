@@ -52,6 +52,8 @@ public:
     // The board area's pinch, for the board manager; nullptr without a gesture surface.
     PinchRecognizer *pinchRecognizer() const;
     TapRecognizer *tapRecognizer() const;
+    // The touch surface over the boards; nullptr without one.
+    BoardGestureArea *gestureArea() const;
     // The part of the current board (or of `boardId`) with that suffix ("" for the board view).
     QQuickItem *boardPart(const QString &suffix, const QString &boardId = {}) const;
 

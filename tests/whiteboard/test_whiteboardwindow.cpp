@@ -83,6 +83,26 @@ TEST_F(WindowTest, MousePressesOnTheBoardAreaGiveTapsAndDoubleTaps)
               QStringList({"WhiteboardSingleClickEvent@300", "WhiteboardDoubleClickEvent@650"}));
 }
 
+TEST_F(WindowTest, PressesOnAShownVideoBarGoToTheBarNotToTheBoard)
+{
+    auto *bar = new QQuickItem(window);
+    bar->setPosition({0, 250});
+    bar->setSize({300, 50});
+    area->addPassThrough(bar);
+    QMouseEvent press(QEvent::MouseButtonPress, {50, 270}, {50, 270}, {50, 270}, Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(area, &press);
+    EXPECT_FALSE(press.isAccepted()) << "left to the bar beneath";
+    tap({50, 270});
+    tap({50, 100}); // above the bar: a tap on the board
+    vt.advance(400);
+    bar->setVisible(false);
+    tap({50, 270});
+    vt.advance(400);
+    EXPECT_EQ(heard,
+              QStringList({"WhiteboardSingleClickEvent@300", "WhiteboardSingleClickEvent@700"}));
+}
+
 TEST_F(WindowTest, NoTapsWhileTheEditorShowsAndAgainFromTheMomentItHides)
 {
     RoomContext::setShowStrokesEditor(true);
