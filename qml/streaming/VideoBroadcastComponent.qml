@@ -172,14 +172,20 @@ T.VideoBroadcastComponent {
         }
     }
 
+    // The name panel follows the tile, not the screen: on a small tile (a third of a phone's
+    // width) the screen's font and padding would cover half of the picture. Its text is at most
+    // an eighth of the body's height and the panel at most a fifth, never below one line of the
+    // smallest text.
     Room.WindowTitleControl {
         id: participantNameContainer
         objectName: "participantNameContainer"
+        readonly property real lineHeight: Math.ceil(fontSize * 1.3)
         y: parent.height - height
         width: parent.width
+        height: Math.max(lineHeight, Math.min(implicitHeight, control.height * 0.2))
         visible: control.ShowPublisherName
         title: control.publisherName
-        fontSize: Math.max(9, C.CommonUIStyles.SmallFontSize)
+        fontSize: Math.max(9, Math.min(C.CommonUIStyles.SmallFontSize, control.height / 8))
         maxDisplayedLines: 1
     }
 
