@@ -277,11 +277,14 @@ TEST_P(StreamingViewsTest, TheOwnTileAndTwoRemoteTilesInOneRow)
         const QRectF holder = sceneRect(body->videoHolder());
         const QPoint inside = (holder.topLeft() + QPointF(r + 2, r + 2)).toPoint();
         EXPECT_LT(test::colourDistance(image.pixelColor(inside), bar), 24);
-        // The name panel follows the tile: a fifth of it at most, its line whole. Below the
+        // The name panel follows the tile: a quarter of it at most, its line whole. Below the
         // middle of a remote tile's picture the video still shows.
         auto *label = panel->findChild<QQuickItem *>(QStringLiteral("lblTitle"));
-        EXPECT_LE(panel->height(), body->height() * 0.2 + 0.5);
-        EXPECT_GE(panel->height(), label->height() - 0.5);
+        const QRectF shown = sceneRect(panel);
+        EXPECT_LE(shown.height(), sceneRect(body).height() * 0.25 + 0.5);
+        EXPECT_NEAR(shown.width(), sceneRect(body).width(), 0.5);
+        EXPECT_NEAR(shown.bottom(), sceneRect(body).bottom(), 0.5);
+        EXPECT_TRUE(shown.adjusted(-0.5, -0.5, 0.5, 0.5).contains(sceneRect(label)));
         if (i > 0) {
             const QPoint low = (holder.topLeft() + QPointF(r + 2, holder.height() * 0.7)).toPoint();
             EXPECT_LT(test::colourDistance(image.pixelColor(low), bar), 24);
