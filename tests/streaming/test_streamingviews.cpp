@@ -450,7 +450,15 @@ TEST_P(StreamingViewsTest, TheConfigurationPopUpWithTheTestCameraItsHintMenuAndM
     settle();
     EXPECT_EQ(screen->noCameraMessage(),
               Texts::Instance()->textOr(BroadcastConfigurationWindow::NOT_ALLOWED_KEY, {}));
-    grab(QStringLiteral("broadcastconfig-notallowed"));
+    const QImage notAllowed = grab(QStringLiteral("broadcastconfig-notallowed"));
+    // The message is readable: its light text stands on a dark ground.
+    QQuickItem *message = screen->partItem(QStringLiteral("lblNoCameraMessage"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(message->isVisible());
+    const QPoint beside = sceneRect(message).topLeft().toPoint() + QPoint(1, 1);
+    EXPECT_GT(test::colourDistance(notAllowed.pixelColor(beside),
+                                   message->property("color").value<QColor>()),
+              100);
     ui->closePopup();
     settle();
     devices->setCameras({}, false);
