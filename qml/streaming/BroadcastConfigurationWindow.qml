@@ -24,6 +24,13 @@ T.BroadcastConfigurationWindow {
             width: parent.width * 0.75 - control.padding
             height: parent.height
 
+            // The light no-camera picture and message need a dark ground; the preview covers it.
+            Rectangle {
+                anchors.fill: parent
+                radius: control.padding
+                color: C.CommonUIStyles.BaseDarkColor
+            }
+
             Item {
                 id: cameraContainer
                 objectName: "cameraContainer"

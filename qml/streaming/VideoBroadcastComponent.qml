@@ -149,7 +149,7 @@ T.VideoBroadcastComponent {
         objectName: "micFeedbackContainer"
         visible: control.ShowMicActivity
         x: control.padding / 2
-        y: participantNameContainer.y - height - control.padding / 2
+        y: participantNameContainer.shownTop - height - control.padding / 2
         height: control.markSize
         spacing: control.padding / 3
 
@@ -172,11 +172,23 @@ T.VideoBroadcastComponent {
         }
     }
 
+    // The name panel follows the tile, not the screen: on a small tile (a third of a phone's
+    // width) the screen's font and padding would cover half of the picture. The panel is drawn
+    // scaled down to at most a quarter of the body's height, across its full width; a scale and
+    // not a smaller font, so that the title's text is never laid out again as the tile resizes.
     Room.WindowTitleControl {
         id: participantNameContainer
         objectName: "participantNameContainer"
+        readonly property real shrink: implicitHeight > 0 && control.height > 0
+                                       ? Math.max(0.1, Math.min(1, control.height * 0.25
+                                                                   / implicitHeight))
+                                       : 1
+        // The top of the panel as drawn.
+        readonly property real shownTop: parent.height - height * scale
+        transformOrigin: Item.BottomLeft
+        scale: shrink
         y: parent.height - height
-        width: parent.width
+        width: parent.width / shrink
         visible: control.ShowPublisherName
         title: control.publisherName
         fontSize: Math.max(9, C.CommonUIStyles.SmallFontSize)

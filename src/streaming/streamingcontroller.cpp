@@ -18,6 +18,7 @@
 #include "platform/i18n/texts.h"
 #include "platform/media/mediaplayer.h"
 #include "platform/media/mediapublisher.h"
+#include "platform/media/streambinding.h"
 #include "platform/rtmp/netstream.h"
 #include "platform/time/timer.h"
 #include "platform/ui/effect.h"
@@ -745,17 +746,11 @@ void StreamingController::startBroadcasting()
     }
 
     auto stream = std::make_shared<rtmp::NetStream>(ZymProxy().Connection());
-    auto *publisher = new media::MediaPublisher(stream.get());
     rtmp::NetStream *raw = stream.get();
-    connect(publisher, &media::MediaPublisher::videoTag, raw, &rtmp::NetStream::sendVideo);
-    connect(publisher, &media::MediaPublisher::audioTag, raw, &rtmp::NetStream::sendAudio);
-    connect(publisher, &media::MediaPublisher::metaDataChanged, raw,
-            &rtmp::NetStream::sendMetaData);
-    connect(raw, &rtmp::NetStream::status, publisher, [publisher](const amf::Value &info) {
-        const QString code = info.get(QStringLiteral("code")).toString();
-        qCDebug(lcStreaming) << "own stream status" << code;
-        if (code == QLatin1String("NetStream.Publish.Start") && !publisher->isRunning())
-            publisher->start();
+    // The publisher runs from the server's start to the end of the publish.
+    new media::PublishBinding(raw, new media::MediaPublisher(raw), raw);
+    connect(raw, &rtmp::NetStream::status, raw, [](const amf::Value &info) {
+        qCDebug(lcStreaming) << "own stream status" << info.get(QStringLiteral("code")).toString();
     });
     RoomContext::setCurrentBroadcastStream(stream);
     attachBroadcastCamera(withVideo && !RoomContext::VideoBroadcastMuted() ? camera : nullptr);
@@ -915,14 +910,7 @@ std::shared_ptr<rtmp::NetStream> StreamingController::openPlayStream(const QStri
     // message on; the other one is switched off on the wire when playing starts.
     raw->setOutputSound(sound);
     raw->setOutputPicture(picture);
-    player->setOutputSound(sound);
-    player->setOutputPicture(picture);
-    connect(raw, &rtmp::NetStream::outputSoundChanged, player,
-            [raw, player] { player->setOutputSound(raw->outputSound()); });
-    connect(raw, &rtmp::NetStream::outputPictureChanged, player,
-            [raw, player] { player->setOutputPicture(raw->outputPicture()); });
-    connect(raw, &rtmp::NetStream::audioReceived, player, &media::MediaPlayer::pushAudio);
-    connect(raw, &rtmp::NetStream::videoReceived, player, &media::MediaPlayer::pushVideo);
+    new media::PlayBinding(raw, player, raw);
     connect(raw, &rtmp::NetStream::status, raw, [raw, key, picture, sound](const amf::Value &info) {
         const QString code = info.get(QStringLiteral("code")).toString();
         qCDebug(lcStreaming) << "play stream" << key << "status" << code;

@@ -8,11 +8,13 @@
 #include "platform/media/audiocapture.h"
 #include "platform/media/mediapublisher.h"
 #include "platform/media/mediaworker.h"
+#include "platform/media/streambinding.h"
 #include "platform/media/videocapture.h"
 #include "platform/rtmp/clientobject.h"
 #include "platform/rtmp/netstatusevent.h"
 #include "platform/rtmp/netstream.h"
 #include "platform/rtmp/rtmpconnection.h"
+#include "room/components/popupcomponent.h"
 #include "room/components/roomcomponent.h"
 #include "room/context/roomcontext.h"
 #include "room/controllers/uicontroller.h"
@@ -43,6 +45,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 using namespace vz;
 using namespace vz::test;
@@ -68,6 +71,56 @@ std::string dump(const Entries &entries)
     for (const QJsonObject &e : entries)
         out << QString::fromUtf8(QJsonDocument(e).toJson(QJsonDocument::Compact));
     return out.join(QLatin1Char('\n')).toStdString();
+}
+
+// The test camera published by a plain participant under its broadcast id, handed over to
+// the stream as the client does it.
+struct PublishedCamera {
+    explicit PublishedCamera(Participant &who) : stream(&who.connection)
+    {
+        publisher.attachCamera(&camera);
+        camera.acquire();
+        stream.publish(who.broadcastId);
+    }
+    ~PublishedCamera() { end(); }
+    void end()
+    {
+        if (std::exchange(ended, true))
+            return;
+        camera.release();
+        stream.close();
+    }
+
+    media::TestVideoCapture camera;
+    media::MediaPublisher publisher;
+    rtmp::NetStream stream;
+    media::PublishBinding binding{&stream, &publisher};
+    bool ended = false;
+};
+
+// Waits until the view has shown `count` more distinct test-pattern numbers, added to
+// `numbers`; every number kept, earlier ones included, must follow in rising order.
+::testing::AssertionResult framesAdvance(const VideoView *view, QList<int> &numbers, int count = 3)
+{
+    const qsizetype wanted = numbers.size() + count;
+    const bool done = RoomsimFixture::waitFor(
+        [&] {
+            if (view->hasPicture()) {
+                const int n = media::TestVideoCapture::readFrameNumber(view->picture());
+                if (n >= 0 && (numbers.isEmpty() || n != numbers.last()))
+                    numbers << n;
+            }
+            return numbers.size() >= wanted;
+        },
+        15000);
+    if (!done) {
+        return ::testing::AssertionFailure()
+               << "distinct frame numbers " << numbers.size() << " of " << wanted
+               << ", pictures shown " << view->picturesShown();
+    }
+    if (!std::is_sorted(numbers.begin(), numbers.end()))
+        return ::testing::AssertionFailure() << "frame numbers out of order";
+    return ::testing::AssertionSuccess();
 }
 
 class StreamingEndToEnd : public ::testing::Test {
@@ -185,8 +238,18 @@ TEST_F(StreamingEndToEnd, TheTeachersBroadcastIsSeenAndMutedAndARemoteTileDecode
     Participant ben(roomsim, false, QStringLiteral("Ben Student"));
     ASSERT_TRUE(waitFor([&] { return ben.entered(); })) << dump(roomsim.journal());
 
-    // The own broadcast: published under the broadcast id, described with video, announced.
-    streaming()->startBroadcasting();
+    // The own broadcast, started from the configuration pop-up: published under the broadcast
+    // id, described with video, announced.
+    UIController *ui = room->uiController();
+    ui->openBroadcastConfigWindow();
+    ASSERT_TRUE(waitFor([&] {
+        PopUpComponent *popup = ui->notificationsPopup();
+        return popup && popup->Type() == PopUpComponent::BROADCAST_CONFIG_POPUP &&
+               popup->stage() == PopUpComponent::Stage::Shown;
+    }));
+    EXPECT_EQ(RoomContext::CurrentBroadcastStream(), nullptr) << "nothing before the OK";
+    ui->notificationsPopup()->okTapped();
+    ASSERT_NE(RoomContext::CurrentBroadcastStream(), nullptr);
     ASSERT_TRUE(waitFor([&] {
         return !ben.callbacksNamed(QStringLiteral("notifyNewStreamInRoom")).empty();
     })) << dump(roomsim.journal());
@@ -222,37 +285,13 @@ TEST_F(StreamingEndToEnd, TheTeachersBroadcastIsSeenAndMutedAndARemoteTileDecode
 
     // Ben publishes the test camera: this client opens two play streams and its tile decodes
     // pictures whose frame numbers advance.
-    media::TestVideoCapture camera;
-    media::MediaPublisher publisher;
-    rtmp::NetStream benStream(&ben.connection);
-    QObject::connect(&publisher, &media::MediaPublisher::videoTag, &benStream,
-                     &rtmp::NetStream::sendVideo);
-    QObject::connect(&benStream, &rtmp::NetStream::status, &publisher,
-                     [&publisher](const amf::Value &info) {
-                         if (info.get(QStringLiteral("code")).toString() ==
-                             QLatin1String("NetStream.Publish.Start"))
-                             publisher.start();
-                     });
-    publisher.attachCamera(&camera);
-    camera.acquire();
-    benStream.publish(ben.broadcastId);
+    PublishedCamera benCamera(ben);
     ASSERT_TRUE(waitFor([&] { return tile(ben.broadcastId) != nullptr; }))
         << dump(roomsim.journal());
     auto *view = qobject_cast<VideoView *>(tile(ben.broadcastId)->videoView());
     ASSERT_NE(view, nullptr);
     QList<int> numbers;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            if (view->hasPicture()) {
-                const int n = media::TestVideoCapture::readFrameNumber(view->picture());
-                if (n >= 0 && (numbers.isEmpty() || numbers.last() != n))
-                    numbers << n;
-            }
-            return numbers.size() >= 3;
-        },
-        15000))
-        << "pictures shown: " << view->picturesShown();
-    EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end())) << numbers.size();
+    ASSERT_TRUE(framesAdvance(view, numbers));
     ASSERT_TRUE(waitFor([&] {
         bool noSound = false, noPicture = false;
         for (const QJsonObject &p : kind(roomsim, QStringLiteral("play"), ben.broadcastId)) {
@@ -279,8 +318,7 @@ TEST_F(StreamingEndToEnd, TheTeachersBroadcastIsSeenAndMutedAndARemoteTileDecode
     EXPECT_EQ(after[0].value("args").toArray(), QJsonArray{false});
 
     // Ben leaves: his tile goes; the own tile stays.
-    camera.release();
-    benStream.close();
+    benCamera.end();
     ben.connection.close();
     ASSERT_TRUE(waitFor([&] { return tile(ben.broadcastId) == nullptr; }))
         << dump(roomsim.journal());
@@ -310,4 +348,105 @@ TEST_F(StreamingEndToEnd, ADeniedPublishShowsTheNoticeAndStops)
     })) << dump(roomsim.journal());
     EXPECT_TRUE(RoomContext::IsShowingPopUp()) << "the refused-publish notice";
     EXPECT_EQ(tile(own), nullptr);
+}
+
+TEST_F(StreamingEndToEnd, AStudentSeesTheTeachersMuteMarkKeepsReceivingAndLosesTheTileAtTheLeave)
+{
+    RoomsimFixture roomsim(QStringLiteral("127.0.36.1"));
+    roomsim.setRooms(roomFile());
+    ASSERT_TRUE(roomsim.start()) << roomsim.why().toStdString();
+    join(roomsim, QStringLiteral("Ben Student"));
+    auto *window = qobject_cast<StreammingWindow *>(room->videoWindow());
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->noStreamingsShown());
+
+    Participant ana(roomsim, false, kTeacher);
+    ASSERT_TRUE(waitFor([&] { return ana.entered(); })) << dump(roomsim.journal());
+    PublishedCamera anaCamera(ana);
+    ASSERT_TRUE(waitFor([&] { return tile(ana.broadcastId) != nullptr; }))
+        << dump(roomsim.journal());
+    VideoBroadcastWindow *anaTile = tile(ana.broadcastId);
+    auto *view = qobject_cast<VideoView *>(anaTile->videoView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(window->noStreamingsShown());
+    QList<int> numbers;
+    ASSERT_TRUE(framesAdvance(view, numbers));
+    EXPECT_FALSE(anaTile->broadcastComponent()->VideoMutedBySender());
+
+    // The teacher mutes the video: the server hears the stream name, the student's tile shows
+    // the sender's mark, and its play streams stay as they were.
+    const auto receiveCalls = [&] {
+        qsizetype n = 0;
+        for (const QJsonObject &call : roomsim.journal(QStringLiteral("call"), 1)) {
+            const QString method = call.value("method").toString();
+            n += method == QLatin1String("receiveVideo") || method == QLatin1String("receiveAudio");
+        }
+        return n;
+    };
+    const qsizetype receivesBefore = receiveCalls();
+    ana.connection.call(QStringLiteral("conference.notifyStreamVideoMuted"), {},
+                        {amf::Value(ana.broadcastId)});
+    ASSERT_TRUE(waitFor([&] { return anaTile->broadcastComponent()->VideoMutedBySender(); }))
+        << dump(roomsim.journal());
+    const Entries muted =
+        kind(roomsim, QStringLiteral("call"), QStringLiteral("conference.notifyStreamVideoMuted"));
+    ASSERT_EQ(muted.size(), 1);
+    EXPECT_EQ(muted[0].value("args").toArray(), QJsonArray{ana.broadcastId});
+    EXPECT_FALSE(anaTile->broadcastComponent()->VideoMutedByClient()) << "the local flag stays";
+    EXPECT_FALSE(anaTile->broadcastComponent()->AudioMutedBySender());
+    ASSERT_TRUE(framesAdvance(view, numbers)) << "the tile keeps receiving";
+    EXPECT_EQ(receiveCalls(), receivesBefore) << "a sender's mute sends nothing";
+    EXPECT_TRUE(RoomContext::CurrentPlayingStreams().value(ana.broadcastId +
+                                                           StreamingController::VIDEONAMESUFIX));
+
+    // The teacher leaves: the tile goes, both play streams are emptied, the placeholder shows.
+    anaCamera.end();
+    ana.connection.close();
+    ASSERT_TRUE(waitFor([&] { return tile(ana.broadcastId) == nullptr; }))
+        << dump(roomsim.journal());
+    EXPECT_TRUE(window->noStreamingsShown());
+    EXPECT_EQ(RoomContext::CurrentPlayingVideosCount(), 0);
+    for (const QString &suffix :
+         {StreamingController::VIDEONAMESUFIX, StreamingController::AUDIONAMESUFIX})
+        EXPECT_EQ(RoomContext::CurrentPlayingStreams().value(ana.broadcastId + suffix), nullptr);
+    EXPECT_TRUE(streaming()->visibleStreamingWindows().isEmpty());
+}
+
+TEST_F(StreamingEndToEnd, TheWholeRoomOverRtmptAfterTheRetryLadder)
+{
+    // Nothing listens on the RTMP port: the client's three RTMP attempts are refused and the
+    // fourth goes over RTMPT, as does the teacher.
+    RoomsimFixture roomsim(QStringLiteral("127.0.36.2"));
+    roomsim.setPorts(0, 80, 8080);
+    roomsim.setRooms(roomFile());
+    ASSERT_TRUE(roomsim.start()) << roomsim.why().toStdString();
+    ASSERT_NE(roomsim.rtmpPort(), 1935);
+    join(roomsim, QStringLiteral("Ben Student"));
+    const Entries connects = roomsim.journal(QStringLiteral("connect"));
+    ASSERT_EQ(connects.size(), 1) << dump(connects);
+    EXPECT_EQ(connects[0].value("transport").toString(), QStringLiteral("rtmpt"));
+    // A join starts with the protocol unset: only the ladder's last step chooses RTMPT.
+    ASSERT_NE(ZymGateway::Instance().connectionParams(), nullptr);
+    EXPECT_EQ(ZymGateway::Instance().connectionParams()->Protocol(), QStringLiteral("RTMPT"));
+
+    Participant ana(roomsim, true, kTeacher);
+    ASSERT_TRUE(waitFor([&] { return ana.entered(); }, 15000)) << dump(roomsim.journal());
+    PublishedCamera anaCamera(ana);
+    ASSERT_TRUE(waitFor([&] { return tile(ana.broadcastId) != nullptr; }, 15000))
+        << dump(roomsim.journal());
+    auto *view = qobject_cast<VideoView *>(tile(ana.broadcastId)->videoView());
+    ASSERT_NE(view, nullptr);
+    QList<int> numbers;
+    ASSERT_TRUE(framesAdvance(view, numbers, 5));
+
+    // Both play streams went over the tunnel, each switched to its kind.
+    bool noSound = false, noPicture = false;
+    for (const QJsonObject &p : kind(roomsim, QStringLiteral("play"), ana.broadcastId)) {
+        EXPECT_EQ(p.value("client").toInt(), 1);
+        noSound |= !p.value("receiveAudio").toBool() && p.value("receiveVideo").toBool();
+        noPicture |= p.value("receiveAudio").toBool() && !p.value("receiveVideo").toBool();
+    }
+    EXPECT_TRUE(noSound && noPicture) << dump(roomsim.journal(QStringLiteral("play")));
+    for (const QJsonObject &c : roomsim.journal(QStringLiteral("connect")))
+        EXPECT_EQ(c.value("transport").toString(), QStringLiteral("rtmpt"));
 }

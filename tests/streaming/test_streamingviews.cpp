@@ -1,7 +1,8 @@
 // The streaming views skinned in the room offscreen at a phone size (390 x 844) and a tablet size
 // (1024 x 768): the video window's grid with 1, 4, 5 and 7 tiles and the audio-only list in both
-// states, the own tile with its menu open, a remote tile's mute marks, the folded list floating
-// above the main menu and a publisher name shown as typed. Images go to build/artifacts.
+// states, the own tile beside two remote tiles, the own tile with its menu open, a remote tile's
+// mute marks, the folded list floating above the main menu and a publisher name shown as typed.
+// Images go to build/artifacts.
 #include "gateway/entities/userdto.h"
 #include "platform/i18n/texts.h"
 #include "platform/media/audiocapture.h"
@@ -228,6 +229,69 @@ TEST_P(StreamingViewsTest, VideoWindowGridInBothStates)
     }
 }
 
+TEST_P(StreamingViewsTest, TheOwnTileAndTwoRemoteTilesInOneRow)
+{
+    addTile(QStringLiteral("me"), QStringLiteral("Me"), true);
+    addTile(QStringLiteral("a"), QStringLiteral("Alba"));
+    addTile(QStringLiteral("b"), QStringLiteral("Bruno"));
+    video->dispatchEvent(StreammingWindow::EVENT_MAXIMIZE);
+    settle();
+    EXPECT_EQ(video->skinState(), "horizontal");
+    EXPECT_FALSE(video->partItem(QStringLiteral("noStreamingsGroup"))->isVisible());
+
+    // Three tiles, all in the first group, in grid order: the own tile first.
+    const QList<QQuickItem *> tiles = controller->visibleStreamingWindows();
+    ASSERT_EQ(tiles.size(), 3);
+    EXPECT_EQ(video->videosG1()->childItems(), tiles);
+    EXPECT_TRUE(video->videosG2()->childItems().isEmpty());
+    const QStringList order{"me-Video", "a-Video", "b-Video"};
+    for (qsizetype i = 0; i < tiles.size(); ++i)
+        EXPECT_EQ(tiles[i]->objectName(), order[i]);
+
+    // One row, left to right, at the maximum size, inside the window, none overlapping.
+    const QSizeF maximum(RoomContext::VideosMaxWidth() + 2 * padding(),
+                         RoomContext::VideosMaxHeight() + 2 * padding());
+    for (qsizetype i = 0; i < tiles.size(); ++i) {
+        EXPECT_EQ(tiles[i]->size(), maximum) << order[i].toStdString();
+        if (i > 0) {
+            EXPECT_NEAR(sceneRect(tiles[i]).top(), sceneRect(tiles[0]).top(), 0.5);
+            EXPECT_GE(sceneRect(tiles[i]).left(), sceneRect(tiles[i - 1]).right() - 0.5);
+        }
+    }
+    expectGridFits();
+
+    // Only the own tile shows the microphone meter; each shows its publisher and its picture.
+    const QImage image = grab(QStringLiteral("videowindow-own-two-remote"));
+    const QColor bar = TestPatternVideoView::barColours().first();
+    const int r = int(std::ceil(CommonUIStyles::Instance()->BaseContainerRadius() * 0.5));
+    const QStringList publishers{"Me", "Alba", "Bruno"};
+    for (qsizetype i = 0; i < tiles.size(); ++i) {
+        SCOPED_TRACE(order[i].toStdString());
+        VideoBroadcastComponent *body =
+            qobject_cast<VideoBroadcastWindow *>(tiles[i])->broadcastComponent();
+        EXPECT_EQ(body->partItem(QStringLiteral("micFeedbackContainer"))->isVisible(), i == 0);
+        QQuickItem *panel = body->partItem(QStringLiteral("participantNameContainer"));
+        EXPECT_TRUE(panel->isVisible());
+        EXPECT_EQ(panel->findChild<QObject *>(QStringLiteral("lblTitle"))->property("text"),
+                  publishers[i]);
+        const QRectF holder = sceneRect(body->videoHolder());
+        const QPoint inside = (holder.topLeft() + QPointF(r + 2, r + 2)).toPoint();
+        EXPECT_LT(test::colourDistance(image.pixelColor(inside), bar), 24);
+        // The name panel follows the tile: a quarter of it at most, its line whole. Below the
+        // middle of a remote tile's picture the video still shows.
+        auto *label = panel->findChild<QQuickItem *>(QStringLiteral("lblTitle"));
+        const QRectF shown = sceneRect(panel);
+        EXPECT_LE(shown.height(), sceneRect(body).height() * 0.25 + 0.5);
+        EXPECT_NEAR(shown.width(), sceneRect(body).width(), 0.5);
+        EXPECT_NEAR(shown.bottom(), sceneRect(body).bottom(), 0.5);
+        EXPECT_TRUE(shown.adjusted(-0.5, -0.5, 0.5, 0.5).contains(sceneRect(label)));
+        if (i > 0) {
+            const QPoint low = (holder.topLeft() + QPointF(r + 2, holder.height() * 0.7)).toPoint();
+            EXPECT_LT(test::colourDistance(image.pixelColor(low), bar), 24);
+        }
+    }
+}
+
 TEST_P(StreamingViewsTest, OwnTileWithItsMenuOpen)
 {
     VideoBroadcastWindow *own = addTile(QStringLiteral("me"), QStringLiteral("Me"), true);
@@ -386,7 +450,15 @@ TEST_P(StreamingViewsTest, TheConfigurationPopUpWithTheTestCameraItsHintMenuAndM
     settle();
     EXPECT_EQ(screen->noCameraMessage(),
               Texts::Instance()->textOr(BroadcastConfigurationWindow::NOT_ALLOWED_KEY, {}));
-    grab(QStringLiteral("broadcastconfig-notallowed"));
+    const QImage notAllowed = grab(QStringLiteral("broadcastconfig-notallowed"));
+    // The message is readable: its light text stands on a dark ground.
+    QQuickItem *message = screen->partItem(QStringLiteral("lblNoCameraMessage"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(message->isVisible());
+    const QPoint beside = sceneRect(message).topLeft().toPoint() + QPoint(1, 1);
+    EXPECT_GT(test::colourDistance(notAllowed.pixelColor(beside),
+                                   message->property("color").value<QColor>()),
+              100);
     ui->closePopup();
     settle();
     devices->setCameras({}, false);
