@@ -5,9 +5,9 @@
 #include "gateway/entities/participantuserdto.h"
 #include "gateway/entities/userdto.h"
 #include "gateway/gateways/chatgateway.h"
-#include "gateway/gateways/connectionparameters.h"
 #include "gateway/gateways/zymgateway.h"
 #include "room/context/roomcontext.h"
+#include "support/fakemaingateway.h"
 
 namespace vz::test {
 
@@ -31,13 +31,7 @@ std::shared_ptr<ParticipantUserDTO> participant(const char *id, const char *firs
 void ChatFixture::SetUp()
 {
     RoomContext::resetForTesting();
-    ZymGateway &zym = ZymGateway::Instance();
-    zym.close();
-    zym.setConnectionFactory(connections.factory());
-    zym.connectToServer(
-        std::make_shared<ConnectionParameters>(QStringLiteral("h"), QStringLiteral("a")), 10000,
-        QString(), true);
-    connections.last()->accept();
+    openMainGateway(connections);
 
     room = makeChatRoom(chat, menu);
     controller = room->chatController();

@@ -6,41 +6,34 @@
 #include "room/components/edgestrip.h"
 #include "room/components/recordingcomponent.h"
 #include "streaming/streammingwindow.h"
+#include "support/barepart.h"
 #include "whiteboard/whiteboardwindow.h"
 
 namespace vz::test {
 
-namespace {
-
-template <class T> T *part(QQuickItem *parent, const char *name)
+void addChatRoomParts(RoomComponent *room, ChatWindow *&chat, MainMenuWindow *&menu)
 {
-    auto *item = new T(parent);
-    item->setObjectName(QLatin1String(name));
-    if constexpr (std::is_base_of_v<UiItem, T>)
-        item->completeBare();
-    return item;
+    menu = barePart<MainMenuWindow>(room, "mainMenuWindow");
+    barePart<QQuickItem>(menu, "titleRow")->setHeight(60);
+    barePart<QQuickItem>(menu, "notifications")->setSize(QSizeF(400, 40));
+    QQuickItem *container = barePart<QQuickItem>(room, "windowsContainer");
+    chat = barePart<ChatWindow>(container, "chatWindow");
+    barePart<StreammingWindow>(container, "videoWindow");
+    barePart<WhiteboardWindow>(container, "whiteboardWindow");
+    barePart<EdgeStrip>(room, "swapHandlerRightView");
+    barePart<EdgeStrip>(room, "swapHandlerLeftView");
+    barePart<ParticipantsListWindow>(room, "participantsListWindow");
+    barePart<PermissionsOptionsComponent>(room, "permissionSettings");
+    barePart<PollVotingWindow>(room, "pollVotingWindow");
+    barePart<QQuickItem>(room, "mainMenuBlackOut");
+    barePart<RecordingComponent>(room, "recordingComponent");
 }
-
-} // namespace
 
 std::unique_ptr<RoomComponent> makeChatRoom(ChatWindow *&chat, MainMenuWindow *&menu)
 {
     auto room = std::make_unique<RoomComponent>();
     room->setSize(QSizeF(1024, 768));
-    menu = part<MainMenuWindow>(room.get(), "mainMenuWindow");
-    part<QQuickItem>(menu, "titleRow")->setHeight(60);
-    part<QQuickItem>(menu, "notifications")->setSize(QSizeF(400, 40));
-    QQuickItem *container = part<QQuickItem>(room.get(), "windowsContainer");
-    chat = part<ChatWindow>(container, "chatWindow");
-    part<StreammingWindow>(container, "videoWindow");
-    part<WhiteboardWindow>(container, "whiteboardWindow");
-    part<EdgeStrip>(room.get(), "swapHandlerRightView");
-    part<EdgeStrip>(room.get(), "swapHandlerLeftView");
-    part<ParticipantsListWindow>(room.get(), "participantsListWindow");
-    part<PermissionsOptionsComponent>(room.get(), "permissionSettings");
-    part<PollVotingWindow>(room.get(), "pollVotingWindow");
-    part<QQuickItem>(room.get(), "mainMenuBlackOut");
-    part<RecordingComponent>(room.get(), "recordingComponent");
+    addChatRoomParts(room.get(), chat, menu);
     room->completeBare();
     return room;
 }

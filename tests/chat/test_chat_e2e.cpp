@@ -11,22 +11,14 @@
 #include "gateway/events/notifynewprivatechatmessageevent.h"
 #include "gateway/events/notifypublicchatenabled.h"
 #include "gateway/gateways/chatgateway.h"
-#include "gateway/gateways/zymgateway.h"
 #include "people/participantsfiltermodel.h"
 #include "people/participantslistwindow.h"
-#include "platform/device/keepawake.h"
-#include "room/components/overlaybasecomponent.h"
 #include "room/context/roomcontext.h"
 #include "room/controllers/roomcontroller.h"
-#include "room/events/roomevent.h"
-#include "room/storage/appstoragemanager.h"
-#include "shell/properties/tabletproperties.h"
-#include "support/quietkeepawake.h"
-#include "support/roomsimfixture.h"
+#include "support/roomendtoend.h"
 #include "tools/roomsim/roomsimclient.h"
 
 #include <QJsonArray>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -103,37 +95,20 @@ struct OtherClient {
     }
 };
 
-class ChatEndToEnd : public ::testing::Test {
+class ChatEndToEnd : public RoomEndToEndTest {
 protected:
     void SetUp() override
     {
-        m_loopLimit = ZymGateway::MAX_AMOUNT_OF_RECONNECTIONS;
-        ZymGateway::MAX_AMOUNT_OF_RECONNECTIONS = 1000;
-        KeepAwake::Instance().setBackend(std::make_unique<vz::test::QuietKeepAwake>());
-        RoomContext::resetForTesting();
-        OverlayBaseComponent::forgetAllSources();
-        ASSERT_TRUE(storage.isValid());
-        AppStorageManager::Instance().setStorageDirectory(storage.path());
-        AppStorageManager::Instance().setShowHelpPopupOnConnect(false);
-        RoomContext::setCurrentDeviceProperties(&tablet);
-        room = makeChatRoom(chat, menu);
-        room->addEventListener(RoomEvent::EVENT_SUCCESSENTERROOM, [this](Event &) { ++entries; });
-    }
-
-    void TearDown() override
-    {
-        ZymGateway::Instance().stopTryingToReconnect(true);
-        room.reset();
-        RoomContext::setCurrentDeviceProperties(nullptr);
-        ZymGateway::MAX_AMOUNT_OF_RECONNECTIONS = m_loopLimit;
+        ASSERT_NO_FATAL_FAILURE(RoomEndToEndTest::SetUp());
+        makeRoom(1024, 768);
+        addChatRoomParts(room.get(), chat, menu);
+        completeRoom();
     }
 
     // Joins this client, then the other participant, to room `index` of roomsim.
     void enterBoth(RoomsimFixture &roomsim, int index = 0)
     {
-        const int before = entries;
-        room->startRoomByURL(roomsim.launchLinks().at(index), QStringLiteral("vantrelzym://"));
-        ASSERT_TRUE(RoomsimFixture::waitFor([&] { return entries > before; }, 8000));
+        ASSERT_TRUE(enter(roomsim.launchLinks().at(index)));
         other = std::make_unique<OtherClient>();
         other->client.connect(roomsim, index, QStringLiteral("Ana Teacher"));
         ASSERT_TRUE(other->client.waitFor(GatewayEvent::EVENT_ROOMENTERED))
@@ -154,14 +129,9 @@ protected:
         chat->sendMessage();
     }
 
-    QTemporaryDir storage;
-    TabletProperties tablet;
-    std::unique_ptr<RoomComponent> room;
     ChatWindow *chat = nullptr;
     MainMenuWindow *menu = nullptr;
     std::unique_ptr<OtherClient> other;
-    int entries = 0;
-    int m_loopLimit = 3;
 };
 
 } // namespace
@@ -361,9 +331,7 @@ TEST_F(ChatEndToEnd, AScriptedParticipantWritesPublicAndPrivateLinesAtItsMoments
                                     {QStringLiteral("text"), QStringLiteral("just for you")}}}}}});
     roomsim.setRooms(roomFile({roomDef}));
     ASSERT_TRUE(roomsim.start()) << roomsim.why().toStdString();
-    const int before = entries;
-    room->startRoomByURL(roomsim.launchLinks().first(), QStringLiteral("vantrelzym://"));
-    ASSERT_TRUE(RoomsimFixture::waitFor([&] { return entries > before; }, 8000));
+    ASSERT_TRUE(enter(roomsim.launchLinks().first()));
 
     const ChatLinesModel *lines = chat->PublicChatMessages();
     ASSERT_TRUE(RoomsimFixture::waitFor([&] { return lines->count() == 1; }));

@@ -8,7 +8,6 @@
 #include "gateway/events/notifyparticipanthandloweredevent.h"
 #include "gateway/events/notifyparticipantstatuschangedevent.h"
 #include "gateway/events/notifyuserleaveevent.h"
-#include "gateway/gateways/connectionparameters.h"
 #include "gateway/gateways/zymgateway.h"
 #include "people/givefloorevent.h"
 #include "people/notifyhidepermitionssettingsevent.h"
@@ -17,18 +16,12 @@
 #include "platform/i18n/texts.h"
 #include "room/components/overlaybasecomponent.h"
 #include "room/context/roomcontext.h"
+#include "support/barepart.h"
+#include "support/fakemaingateway.h"
 
 namespace vz::test {
 
 namespace {
-
-template <class T> T *part(RoomComponent *room, const char *name)
-{
-    auto *item = new T(room);
-    item->setObjectName(QLatin1String(name));
-    item->completeBare();
-    return item;
-}
 
 QString b(bool v)
 {
@@ -42,25 +35,16 @@ void PeopleFixture::SetUp()
     RoomContext::resetForTesting();
     OverlayBaseComponent::forgetAllSources();
     Texts::Instance()->setLocale(QStringLiteral("en_US"));
-    ZymGateway &gateway = ZymGateway::Instance();
-    gateway.close();
-    gateway.setConnectionFactory(connections.factory());
-    gateway.connectToServer(std::make_shared<ConnectionParameters>(
-                                QStringLiteral("media.example.test"), QStringLiteral("app"),
-                                QStringLiteral("en-US"), QStringLiteral("ext"),
-                                QStringLiteral("inst"), QStringLiteral("event"),
-                                QStringLiteral("Zez"), QStringLiteral("tok")),
-                            10000, QStringLiteral("test"));
-    connections.last()->accept();
+    openMainGateway(connections);
     callsSeen = connections.lastRecord().calls.size();
 
     room = std::make_unique<RoomComponent>();
     room->setSize(QSizeF(1000, 700));
     room->setScreenWidth(1000);
     room->setScreenHeight(700);
-    chat = part<ChatWindow>(room.get(), "chatWindow");
-    list = part<ParticipantsListWindow>(room.get(), "participantsListWindow");
-    panel = part<PermissionsOptionsComponent>(room.get(), "permissionSettings");
+    chat = barePart<ChatWindow>(room.get(), "chatWindow");
+    list = barePart<ParticipantsListWindow>(room.get(), "participantsListWindow");
+    panel = barePart<PermissionsOptionsComponent>(room.get(), "permissionSettings");
     panel->setSize(QSizeF(300, 400));
     room->completeBare();
     controller = room->participantsController();

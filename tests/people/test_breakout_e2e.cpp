@@ -4,33 +4,23 @@
 #include "chat/chatlinesmodel.h"
 #include "chat/chatwindow.h"
 #include "gateway/entities/userdto.h"
-#include "gateway/gateways/zymgateway.h"
 #include "people/breakoutroomscontroller.h"
 #include "people/breakoutroomspopupcomponent.h"
 #include "people/participantslistwindow.h"
 #include "people/permissionsoptionscomponent.h"
 #include "people/pollvotingwindow.h"
-#include "platform/device/keepawake.h"
 #include "platform/i18n/texts.h"
 #include "room/components/popupcomponent.h"
 #include "room/components/recordingcomponent.h"
-#include "room/components/roomcomponent.h"
 #include "room/context/roomcontext.h"
 #include "room/controllers/roomcontroller.h"
 #include "room/controllers/uicontroller.h"
-#include "room/events/roomevent.h"
-#include "room/storage/appstoragemanager.h"
 #include "room/ui/mainmenuwindow.h"
-#include "shell/properties/tabletproperties.h"
-#include "support/quietkeepawake.h"
-#include "support/roomsimfixture.h"
+#include "support/roomendtoend.h"
 
 #include <QJsonArray>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 using namespace vz;
 using namespace vz::test;
@@ -42,8 +32,8 @@ QString t(const char *key)
     return Texts::Instance()->textOr(QString::fromUtf8(key), QString());
 }
 
-QJsonObject room(const QString &eventKey, const QJsonObject &breakout,
-                 const QJsonArray &script = {})
+QJsonObject breakoutRoom(const QString &eventKey, const QJsonObject &breakout,
+                         const QJsonArray &script = {})
 {
     QJsonObject r{{QStringLiteral("eventKey"), eventKey},
                   {QStringLiteral("externalSystemKey"), QStringLiteral("demo")},
@@ -55,56 +45,23 @@ QJsonObject room(const QString &eventKey, const QJsonObject &breakout,
     return r;
 }
 
-template <class T> T *part(RoomComponent *room, const char *name)
-{
-    auto *item = new T(room);
-    item->setObjectName(QLatin1String(name));
-    item->setVisible(false);
-    item->completeBare();
-    return item;
-}
-
-class BreakoutEndToEnd : public ::testing::Test {
+class BreakoutEndToEnd : public RoomEndToEndTest {
 protected:
     void SetUp() override
     {
-        m_loopLimit = ZymGateway::MAX_AMOUNT_OF_RECONNECTIONS;
-        ZymGateway::MAX_AMOUNT_OF_RECONNECTIONS = 1000;
-        KeepAwake::Instance().setBackend(std::make_unique<vz::test::QuietKeepAwake>());
-        RoomContext::resetForTesting();
-        ASSERT_TRUE(storage.isValid());
-        AppStorageManager::Instance().setStorageDirectory(storage.path());
-        AppStorageManager::Instance().setShowHelpPopupOnConnect(false);
-        Texts::Instance()->setLocale(QStringLiteral("en_US"));
-        view = std::make_unique<RoomComponent>();
-        view->setSize(QSizeF(1024, 768));
-        view->setScreenWidth(1024);
-        view->setScreenHeight(768);
-        part<MainMenuWindow>(view.get(), "mainMenuWindow");
-        part<RecordingComponent>(view.get(), "recordingComponent");
-        chat = part<ChatWindow>(view.get(), "chatWindow");
-        list = part<ParticipantsListWindow>(view.get(), "participantsListWindow");
-        part<PermissionsOptionsComponent>(view.get(), "permissionSettings");
-        part<PollVotingWindow>(view.get(), "pollVotingWindow");
-        view->completeBare();
-        RoomContext::setCurrentDeviceProperties(&tablet);
-        view->addEventListener(RoomEvent::EVENT_SUCCESSENTERROOM, [this](Event &) { ++entries; });
-    }
-    void TearDown() override
-    {
-        ZymGateway::Instance().stopTryingToReconnect(true);
-        view.reset();
-        RoomContext::setCurrentDeviceProperties(nullptr);
-        ZymGateway::MAX_AMOUNT_OF_RECONNECTIONS = m_loopLimit;
+        ASSERT_NO_FATAL_FAILURE(RoomEndToEndTest::SetUp());
+        makeRoom(1024, 768);
+        const BarePart hidden{.hidden = true};
+        barePart<MainMenuWindow>(room.get(), "mainMenuWindow", hidden);
+        barePart<RecordingComponent>(room.get(), "recordingComponent", hidden);
+        chat = barePart<ChatWindow>(room.get(), "chatWindow", hidden);
+        list = barePart<ParticipantsListWindow>(room.get(), "participantsListWindow", hidden);
+        barePart<PermissionsOptionsComponent>(room.get(), "permissionSettings", hidden);
+        barePart<PollVotingWindow>(room.get(), "pollVotingWindow", hidden);
+        completeRoom();
     }
 
-    bool enter(const QString &launchLink)
-    {
-        const int before = entries;
-        view->startRoomByURL(launchLink, QStringLiteral("vantrelzym://"));
-        return RoomsimFixture::waitFor([&] { return entries > before; }, 8000);
-    }
-    PopUpComponent *popup() const { return view->uiController()->notificationsPopup(); }
+    PopUpComponent *popup() const { return room->uiController()->notificationsPopup(); }
     bool messageShows(const QString &title) const
     {
         PopUpComponent *p = popup();
@@ -117,13 +74,8 @@ protected:
         return content ? content->messageText() : QString();
     }
 
-    QTemporaryDir storage;
-    TabletProperties tablet;
-    std::unique_ptr<RoomComponent> view;
     ChatWindow *chat = nullptr;
     ParticipantsListWindow *list = nullptr;
-    int entries = 0;
-    int m_loopLimit = 3;
 };
 
 } // namespace
@@ -148,8 +100,8 @@ TEST_F(BreakoutEndToEnd, AStudentFollowsASessionFromStartToStop)
         {QStringLiteral("args"),
          QJsonArray{QStringLiteral("\"back\\n\\nin  five\""), QStringLiteral("\"nobody\"")}},
     }};
-    roomsim.setRooms(
-        QJsonObject{{QStringLiteral("rooms"), QJsonArray{room("demo-room", session, script)}}});
+    roomsim.setRooms(QJsonObject{
+        {QStringLiteral("rooms"), QJsonArray{breakoutRoom("demo-room", session, script)}}});
     ASSERT_TRUE(roomsim.start()) << roomsim.why().toStdString();
     ASSERT_TRUE(enter(roomsim.launchLinks().first()));
 
@@ -182,15 +134,17 @@ TEST_F(BreakoutEndToEnd, AStudentFollowsASessionFromStartToStop)
 TEST_F(BreakoutEndToEnd, ALateComerGetsTheMessageAfterEnteringAndTheNextRoomNothing)
 {
     RoomsimFixture roomsim(QStringLiteral("127.0.22.12"));
-    roomsim.setRooms(QJsonObject{
-        {QStringLiteral("rooms"),
-         QJsonArray{room("demo-room", QJsonObject{{QStringLiteral("rooms"), 2},
-                                                  {QStringLiteral("afterEntries"), 50}})}}});
+    roomsim.setRooms(
+        QJsonObject{{QStringLiteral("rooms"),
+                     QJsonArray{breakoutRoom("demo-room",
+                                             QJsonObject{{QStringLiteral("rooms"), 2},
+                                                         {QStringLiteral("afterEntries"), 50}})}}});
     ASSERT_TRUE(roomsim.start()) << roomsim.why().toStdString();
     // The next room is on a server of its own: the control line starts a session in every
     // room of its server.
     RoomsimFixture next(QStringLiteral("127.0.22.13"));
-    next.setRooms(QJsonObject{{QStringLiteral("rooms"), QJsonArray{room("other-room", {})}}});
+    next.setRooms(
+        QJsonObject{{QStringLiteral("rooms"), QJsonArray{breakoutRoom("other-room", {})}}});
     ASSERT_TRUE(next.start()) << next.why().toStdString();
     roomsim.sendControl(QStringLiteral("breakout"));
     // The line is read on the server's own event loop; give it a moment.
@@ -203,7 +157,7 @@ TEST_F(BreakoutEndToEnd, ALateComerGetsTheMessageAfterEnteringAndTheNextRoomNoth
     EXPECT_TRUE(RoomContext::BreakoutRoomsActive());
 
     // Leave and enter the other room: nothing of the session comes along.
-    view->roomController()->exitRoom();
+    room->roomController()->exitRoom();
     RoomsimFixture::waitFor([] { return false; }, 500);
     EXPECT_FALSE(RoomContext::BreakoutRoomsActive());
     ASSERT_TRUE(enter(next.launchLinks().at(0)));

@@ -3,33 +3,24 @@
 // connection, and a student that roomsim plays itself from the room file.
 #include "gateway/entities/participantuserdto.h"
 #include "gateway/entities/userdto.h"
-#include "gateway/gateways/zymgateway.h"
 #include "people/participantslistwindow.h"
 #include "people/permissionscomponent.h"
 #include "people/permissionsoptionscomponent.h"
-#include "platform/device/keepawake.h"
 #include "platform/i18n/texts.h"
 #include "room/components/popupcomponent.h"
-#include "room/components/roomcomponent.h"
 #include "room/context/roomcontext.h"
 #include "room/controllers/uicontroller.h"
-#include "room/events/roomevent.h"
 #include "room/roomui/roomparts.h"
-#include "room/storage/appstoragemanager.h"
 #include "shell/join/qstringprinter.h"
-#include "shell/properties/tabletproperties.h"
-#include "support/quietkeepawake.h"
-#include "support/roomsimfixture.h"
+#include "support/roomendtoend.h"
 #include "tools/roomsim/roomsimclient.h"
 
 #include <QJsonArray>
 #include <QQuickWindow>
-#include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <optional>
 
 using namespace vz;
 using namespace vz::test;
@@ -45,41 +36,18 @@ const QString kTeacher = QStringLiteral("Ana Teacher");
 const QString kStudent = QStringLiteral("Bo Student");
 const QString kScripted = QStringLiteral("scripted-sam");
 
-class PeopleEndToEnd : public ::testing::Test {
+class PeopleEndToEnd : public RoomEndToEndTest {
 protected:
     void SetUp() override
     {
-        m_loopLimit = ZymGateway::MAX_AMOUNT_OF_RECONNECTIONS;
-        ZymGateway::MAX_AMOUNT_OF_RECONNECTIONS = 1000;
-        KeepAwake::Instance().setBackend(std::make_unique<vz::test::QuietKeepAwake>());
-        RoomContext::resetForTesting();
-        Texts::Instance()->setLocale(QStringLiteral("en_US"));
-        ASSERT_TRUE(storage.isValid());
-        AppStorageManager::Instance().setStorageDirectory(storage.path());
-        AppStorageManager::Instance().setShowHelpPopupOnConnect(false);
-        RoomContext::setCurrentDeviceProperties(&tablet);
-
+        ASSERT_NO_FATAL_FAILURE(RoomEndToEndTest::SetUp());
         window.resize(W, H);
-        room = std::make_unique<RoomComponent>(window.contentItem());
-        room->setSize(QSizeF(W, H));
-        room->setScreenWidth(W);
-        room->setScreenHeight(H);
+        makeRoom(W, H, window.contentItem());
         parts.build(room.get(), W, H);
-        list = new ParticipantsListWindow(room.get());
-        list->setObjectName(QStringLiteral("participantsListWindow"));
-        list->setSize(QSizeF(W, H));
-        list->completeBare();
+        list = barePart<ParticipantsListWindow>(room.get(), "participantsListWindow",
+                                                {.size = QSizeF(W, H)});
         parts.permissions->setSize(QSizeF(300, 400));
-        room->completeBare();
-        room->addEventListener(RoomEvent::EVENT_SUCCESSENTERROOM, [this](Event &) { ++entered; });
-    }
-
-    void TearDown() override
-    {
-        ZymGateway::Instance().stopTryingToReconnect(true);
-        room.reset();
-        RoomContext::setCurrentDeviceProperties(nullptr);
-        ZymGateway::MAX_AMOUNT_OF_RECONNECTIONS = m_loopLimit;
+        completeRoom();
     }
 
     // Ana teaches; Sam is played by roomsim, present from the start, with `sam` laid over.
@@ -93,19 +61,6 @@ protected:
                                {"participants", QJsonArray{scripted}},
                                {"script", script}};
         return {{"rooms", QJsonArray{room}}};
-    }
-
-    void join(RoomsimFixture &roomsim, const QString &displayName)
-    {
-        QString link = roomsim.launchLinks().first();
-        link.replace(QRegularExpression(QStringLiteral("displayName=[^&]*")),
-                     QStringLiteral("displayName=") + QUrl::toPercentEncoding(displayName));
-        room->startRoomByURL(link, QStringLiteral("vantrelzym://"));
-        ASSERT_TRUE(RoomsimFixture::waitFor([&] { return entered > 0; }, 8000));
-        UIController *ui = room->uiController();
-        if (ui->notificationsPopup())
-            ui->cleanPopup();
-        ASSERT_TRUE(RoomsimFixture::waitFor([] { return !RoomContext::IsShowingPopUp(); }));
     }
 
     // The rows as "first name" in source order.
@@ -124,24 +79,9 @@ protected:
         return list->model()->rows().at(at);
     }
 
-    static Entries calls(const RoomsimFixture &roomsim, const QString &method)
-    {
-        Entries out;
-        for (const QJsonObject &e : roomsim.journal(QStringLiteral("call"))) {
-            if (e.value(QLatin1String("method")).toString() == method)
-                out << e;
-        }
-        return out;
-    }
-
-    QTemporaryDir storage;
-    TabletProperties tablet;
     QQuickWindow window;
-    std::unique_ptr<RoomComponent> room;
     RoomParts parts;
     ParticipantsListWindow *list = nullptr;
-    int entered = 0;
-    int m_loopLimit = 3;
 };
 
 } // namespace

@@ -1,28 +1,18 @@
 // Poll voting against build/bin/roomsim over loopback: a student's room gets the room's poll,
 // votes, and follows the server's answers and end notices. Each test runs its own roomsim on an
 // address of its own.
-#include "gateway/gateways/zymgateway.h"
 #include "people/pollvotingwindow.h"
-#include "platform/device/keepawake.h"
 #include "platform/i18n/texts.h"
 #include "room/components/popupcomponent.h"
 #include "room/components/recordingcomponent.h"
-#include "room/components/roomcomponent.h"
 #include "room/context/roomcontext.h"
 #include "room/controllers/uicontroller.h"
-#include "room/events/roomevent.h"
-#include "room/storage/appstoragemanager.h"
 #include "room/ui/mainmenuwindow.h"
-#include "shell/properties/tabletproperties.h"
-#include "support/quietkeepawake.h"
-#include "support/roomsimfixture.h"
+#include "support/roomendtoend.h"
 
 #include <QJsonArray>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 using namespace vz;
 using namespace vz::test;
@@ -50,57 +40,21 @@ QJsonObject pollRoom(const QJsonArray &script = {})
                                     {QStringLiteral("script"), script}}}}};
 }
 
-class PollsEndToEnd : public ::testing::Test {
+class PollsEndToEnd : public RoomEndToEndTest {
 protected:
     void SetUp() override
     {
-        m_loopLimit = ZymGateway::MAX_AMOUNT_OF_RECONNECTIONS;
-        ZymGateway::MAX_AMOUNT_OF_RECONNECTIONS = 1000;
-        KeepAwake::Instance().setBackend(std::make_unique<vz::test::QuietKeepAwake>());
-        RoomContext::resetForTesting();
-        ASSERT_TRUE(storage.isValid());
-        AppStorageManager::Instance().setStorageDirectory(storage.path());
-        AppStorageManager::Instance().setShowHelpPopupOnConnect(false);
-        Texts::Instance()->setLocale(QStringLiteral("en_US"));
-        room = std::make_unique<RoomComponent>();
-        room->setSize(QSizeF(1024, 768));
-        auto *menu = new MainMenuWindow(room.get());
-        menu->setObjectName(QStringLiteral("mainMenuWindow"));
-        menu->completeBare();
-        auto *border = new RecordingComponent(room.get());
-        border->setObjectName(QStringLiteral("recordingComponent"));
-        border->completeBare();
-        window = new PollVotingWindow(room.get());
-        window->setObjectName(QStringLiteral("pollVotingWindow"));
-        window->setVisible(false);
-        window->completeBare();
-        room->completeBare();
-        RoomContext::setCurrentDeviceProperties(&tablet);
-        room->addEventListener(RoomEvent::EVENT_SUCCESSENTERROOM,
-                               [this](Event &) { entered = true; });
+        ASSERT_NO_FATAL_FAILURE(RoomEndToEndTest::SetUp());
+        makeRoom(1024, 768);
+        barePart<MainMenuWindow>(room.get(), "mainMenuWindow");
+        barePart<RecordingComponent>(room.get(), "recordingComponent");
+        window = barePart<PollVotingWindow>(room.get(), "pollVotingWindow", {.hidden = true});
+        completeRoom();
     }
 
-    void TearDown() override
-    {
-        ZymGateway::Instance().stopTryingToReconnect(true);
-        room.reset();
-        RoomContext::setCurrentDeviceProperties(nullptr);
-        ZymGateway::MAX_AMOUNT_OF_RECONNECTIONS = m_loopLimit;
-    }
-
-    bool enter(RoomsimFixture &roomsim)
-    {
-        room->startRoomByURL(roomsim.launchLinks().first(), QStringLiteral("vantrelzym://"));
-        return RoomsimFixture::waitFor([&] { return entered; }, 8000);
-    }
     PopUpComponent *popup() const { return room->uiController()->notificationsPopup(); }
 
-    QTemporaryDir storage;
-    TabletProperties tablet;
-    std::unique_ptr<RoomComponent> room;
     PollVotingWindow *window = nullptr;
-    bool entered = false;
-    int m_loopLimit = 3;
 };
 
 } // namespace
@@ -110,7 +64,7 @@ TEST_F(PollsEndToEnd, AStudentVotesAndTheAcceptedVoteClosesTheWindow)
     RoomsimFixture roomsim(QStringLiteral("127.0.22.1"));
     roomsim.setRooms(pollRoom());
     ASSERT_TRUE(roomsim.start()) << roomsim.why().toStdString();
-    ASSERT_TRUE(enter(roomsim));
+    ASSERT_TRUE(enter(roomsim.launchLinks().first()));
 
     ASSERT_TRUE(RoomsimFixture::waitFor([&] { return RoomContext::ShowingPollVotingPopup(); }));
     EXPECT_EQ(window->Question(), QStringLiteral("Which chapter next?"));
@@ -146,7 +100,7 @@ TEST_F(PollsEndToEnd, TheServersTimesUpShowsTheNoticeWhoseOkClosesTheWindow)
         {QStringLiteral("args"), QJsonArray{QStringLiteral("0")}},
     }}));
     ASSERT_TRUE(roomsim.start()) << roomsim.why().toStdString();
-    ASSERT_TRUE(enter(roomsim));
+    ASSERT_TRUE(enter(roomsim.launchLinks().first()));
     ASSERT_TRUE(RoomsimFixture::waitFor([&] { return popup() && popup()->isVisible(); }));
     EXPECT_EQ(popup()->MessageTitle(),
               Texts::Instance()->textOr(QStringLiteral("polls.title"), QString()));

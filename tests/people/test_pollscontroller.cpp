@@ -5,6 +5,7 @@
 #include "room/controllers/roomtestharness.h"
 
 #include "room/context/roomcontext.h"
+#include "support/barepart.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -35,10 +36,7 @@ class PollsTest : public RoomHarness {
 protected:
     void addRoomParts() override
     {
-        window = new PollVotingWindow(room.get());
-        window->setObjectName(QStringLiteral("pollVotingWindow"));
-        window->setVisible(false);
-        window->completeBare();
+        window = barePart<PollVotingWindow>(room.get(), "pollVotingWindow", {.hidden = true});
     }
 
     void enterAs(UserSpec spec)

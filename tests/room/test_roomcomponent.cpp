@@ -25,6 +25,7 @@
 #include "shell/properties/tabletproperties.h"
 #include "streaming/streamingcontroller.h"
 #include "streaming/streammingwindow.h"
+#include "support/barepart.h"
 #include "whiteboard/documentscontroller.h"
 #include "whiteboard/showstrokeseditorevent.h"
 #include "whiteboard/strokeseditortopbar.h"
@@ -81,11 +82,7 @@ protected:
 
     template <class T> T *part(const char *name, QQuickItem *parent = nullptr)
     {
-        auto *item = new T(parent ? parent : room.get());
-        item->setObjectName(QLatin1String(name));
-        if constexpr (std::is_base_of_v<UiItem, T>)
-            item->completeBare();
-        return item;
+        return test::barePart<T>(parent ? parent : room.get(), name);
     }
 
     VirtualTime vt{1};

@@ -11,6 +11,7 @@
 #include "room/events/roomevent.h"
 #include "room/events/successexitroomevent.h"
 #include "room/storage/appstoragemanager.h"
+#include "support/barepart.h"
 #include "support/quietkeepawake.h"
 
 #include <QJsonDocument>
@@ -71,12 +72,8 @@ void RoomHarness::SetUp()
 
     room = std::make_unique<RoomComponent>();
     room->setSize(QSizeF(1024, 768));
-    menu = new MainMenuWindow(room.get());
-    menu->setObjectName(QStringLiteral("mainMenuWindow"));
-    menu->completeBare();
-    recording = new RecordingComponent(room.get());
-    recording->setObjectName(QStringLiteral("recordingComponent"));
-    recording->completeBare();
+    menu = barePart<MainMenuWindow>(room.get(), "mainMenuWindow");
+    recording = barePart<RecordingComponent>(room.get(), "recordingComponent");
     addRoomParts();
     room->completeBare();
     controller = room->roomController();

@@ -4,27 +4,21 @@
 #include "gateway/events/notifynewparticipantevent.h"
 #include "gateway/events/notifyuserleaveevent.h"
 #include "gateway/gateways/zymgateway.h"
-#include "platform/device/keepawake.h"
 #include "platform/i18n/texts.h"
 #include "room/components/popupcomponent.h"
 #include "room/components/recordingcomponent.h"
-#include "room/components/roomcomponent.h"
 #include "room/context/roomcontext.h"
 #include "room/controllers/roomcontroller.h"
 #include "room/controllers/uicontroller.h"
 #include "room/events/exitroomdueerrorevent.h"
 #include "room/events/roomevent.h"
 #include "room/events/successexitroomevent.h"
-#include "room/storage/appstoragemanager.h"
 #include "room/ui/mainmenuwindow.h"
 #include "shell/join/qstringprinter.h"
-#include "shell/properties/tabletproperties.h"
-#include "support/quietkeepawake.h"
-#include "support/roomsimfixture.h"
+#include "support/roomendtoend.h"
 #include "tools/roomsim/roomsimclient.h"
 
 #include <QJsonArray>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -65,29 +59,15 @@ QStringList column(const Entries &entries, const char *key)
 }
 
 // A room view with its controllers on the process's main gateway, reporting to a log.
-class RoomEndToEnd : public ::testing::Test {
+class RoomEndToEnd : public RoomEndToEndTest {
 protected:
     void SetUp() override
     {
-        // The count of quick successful connects lives as long as the process, so the tests
-        // of this binary would add up to a reconnection loop.
-        m_loopLimit = ZymGateway::MAX_AMOUNT_OF_RECONNECTIONS;
-        ZymGateway::MAX_AMOUNT_OF_RECONNECTIONS = 1000;
-        KeepAwake::Instance().setBackend(std::make_unique<vz::test::QuietKeepAwake>());
-        RoomContext::resetForTesting();
-        ASSERT_TRUE(storage.isValid());
-        AppStorageManager::Instance().setStorageDirectory(storage.path());
-        AppStorageManager::Instance().setShowHelpPopupOnConnect(false);
-        room = std::make_unique<RoomComponent>();
-        room->setSize(QSizeF(1024, 768));
-        auto *menu = new MainMenuWindow(room.get());
-        menu->setObjectName(QStringLiteral("mainMenuWindow"));
-        menu->completeBare();
-        auto *border = new RecordingComponent(room.get());
-        border->setObjectName(QStringLiteral("recordingComponent"));
-        border->completeBare();
-        room->completeBare();
-        RoomContext::setCurrentDeviceProperties(&tablet);
+        ASSERT_NO_FATAL_FAILURE(RoomEndToEndTest::SetUp());
+        makeRoom(1024, 768);
+        barePart<MainMenuWindow>(room.get(), "mainMenuWindow");
+        barePart<RecordingComponent>(room.get(), "recordingComponent");
+        completeRoom();
         const QStringList types = {
             RoomEvent::EVENT_CONNECTINGTOROOM,   RoomEvent::EVENT_SUCCESSENTERROOM,
             RoomEvent::EVENT_LEAVINGROOM,        RoomEvent::EVENT_CANTCONNECTTOROOM,
@@ -103,14 +83,6 @@ protected:
                                         });
     }
 
-    void TearDown() override
-    {
-        ZymGateway::Instance().stopTryingToReconnect(true);
-        room.reset();
-        RoomContext::setCurrentDeviceProperties(nullptr);
-        ZymGateway::MAX_AMOUNT_OF_RECONNECTIONS = m_loopLimit;
-    }
-
     RoomController *controller() const { return room->roomController(); }
     bool waitForEvent(const QString &type, int count = 1, int timeoutMs = 8000) const
     {
@@ -118,12 +90,8 @@ protected:
     }
     std::string trace() const { return events.join(QLatin1Char(' ')).toStdString(); }
 
-    QTemporaryDir storage;
-    TabletProperties tablet;
-    std::unique_ptr<RoomComponent> room;
     QStringList events;
     QString errorMessage;
-    int m_loopLimit = 3;
 };
 
 } // namespace

@@ -3,32 +3,21 @@
 // title bar, the raise-hand entry, a teacher's recording entry with the border and the dot
 // that follow the server's recording notices, and a mouse drag that swipes the columns.
 #include "gateway/entities/userdto.h"
-#include "gateway/gateways/zymgateway.h"
-#include "platform/device/keepawake.h"
 #include "room/components/popupcomponent.h"
 #include "room/components/recordingcomponent.h"
-#include "room/components/roomcomponent.h"
 #include "room/context/roomcontext.h"
 #include "room/controllers/mainmenuactions.h"
 #include "room/controllers/uicontroller.h"
-#include "room/events/roomevent.h"
-#include "room/storage/appstoragemanager.h"
 #include "room/ui/mainmenuwindow.h"
 #include "roomparts.h"
 #include "shell/join/qstringprinter.h"
-#include "shell/properties/tabletproperties.h"
-#include "support/quietkeepawake.h"
-#include "support/roomsimfixture.h"
+#include "support/roomendtoend.h"
 
 #include <QJsonArray>
 #include <QQuickWindow>
-#include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 using namespace vz;
 using namespace vz::test;
@@ -40,39 +29,19 @@ using Entries = RoomsimFixture::Entries;
 constexpr int W = 1024;
 constexpr int H = 768;
 
-class RoomUiEndToEnd : public ::testing::Test {
+class RoomUiEndToEnd : public RoomEndToEndTest {
 protected:
     void SetUp() override
     {
-        m_loopLimit = ZymGateway::MAX_AMOUNT_OF_RECONNECTIONS;
-        ZymGateway::MAX_AMOUNT_OF_RECONNECTIONS = 1000;
-        KeepAwake::Instance().setBackend(std::make_unique<vz::test::QuietKeepAwake>());
-        RoomContext::resetForTesting();
-        ASSERT_TRUE(storage.isValid());
-        AppStorageManager::Instance().setStorageDirectory(storage.path());
-        AppStorageManager::Instance().setShowHelpPopupOnConnect(false);
-        RoomContext::setCurrentDeviceProperties(&tablet);
-
+        ASSERT_NO_FATAL_FAILURE(RoomEndToEndTest::SetUp());
         window.resize(W, H);
-        room = std::make_unique<RoomComponent>(window.contentItem());
-        room->setSize(QSizeF(W, H));
+        makeRoom(W, H, window.contentItem());
         parts.build(room.get(), W, H);
-        border = new RecordingComponent(room.get());
-        border->setObjectName(QStringLiteral("recordingComponent"));
-        border->setSize(QSizeF(W, H));
-        border->completeBare();
-        room->completeBare();
-        room->addEventListener(RoomEvent::EVENT_SUCCESSENTERROOM, [this](Event &) { ++entered; });
+        border =
+            barePart<RecordingComponent>(room.get(), "recordingComponent", {.size = QSizeF(W, H)});
+        completeRoom();
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    }
-
-    void TearDown() override
-    {
-        ZymGateway::Instance().stopTryingToReconnect(true);
-        room.reset();
-        RoomContext::setCurrentDeviceProperties(nullptr);
-        ZymGateway::MAX_AMOUNT_OF_RECONNECTIONS = m_loopLimit;
     }
 
     static QJsonObject roomFile()
@@ -81,21 +50,6 @@ protected:
                                {QStringLiteral("roles"), QJsonObject{{QStringLiteral("Ana Teacher"),
                                                                       QStringLiteral("teacher")}}}};
         return {{QStringLiteral("rooms"), QJsonArray{room}}};
-    }
-
-    // Joins as `displayName` and waits until the room is laid out, with no pop-up over it.
-    void join(RoomsimFixture &roomsim, const QString &displayName)
-    {
-        QString link = roomsim.launchLinks().first();
-        link.replace(QRegularExpression(QStringLiteral("displayName=[^&]*")),
-                     QStringLiteral("displayName=") + QUrl::toPercentEncoding(displayName));
-        room->startRoomByURL(link, QStringLiteral("vantrelzym://"));
-        ASSERT_TRUE(RoomsimFixture::waitFor([&] { return entered > 0; }, 8000));
-        // A teacher gets the broadcast configuration at entry; it is not what is tested here.
-        UIController *ui = room->uiController();
-        if (ui->notificationsPopup())
-            ui->cleanPopup();
-        ASSERT_TRUE(RoomsimFixture::waitFor([] { return !RoomContext::IsShowingPopUp(); }));
     }
 
     void click(QPointF at)
@@ -125,24 +79,9 @@ protected:
         ASSERT_TRUE(qFuzzyCompare(parts.menu->y(), H - RoomParts::MenuHeight));
     }
 
-    static Entries calls(const RoomsimFixture &roomsim, const QString &method)
-    {
-        Entries out;
-        for (const QJsonObject &e : roomsim.journal(QStringLiteral("call"))) {
-            if (e.value(QLatin1String("method")).toString() == method)
-                out << e;
-        }
-        return out;
-    }
-
-    QTemporaryDir storage;
-    TabletProperties tablet;
     QQuickWindow window;
-    std::unique_ptr<RoomComponent> room;
     RoomParts parts;
     RecordingComponent *border = nullptr;
-    int entered = 0;
-    int m_loopLimit = 3;
 };
 
 } // namespace

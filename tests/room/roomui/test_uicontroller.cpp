@@ -2,8 +2,6 @@
 
 #include "gateway/entities/participantuserdto.h"
 #include "gateway/entities/userdto.h"
-#include "gateway/fakenetconnection.h"
-#include "gateway/gateways/connectionparameters.h"
 #include "gateway/gateways/zymgateway.h"
 #include "platform/device/keepawake.h"
 #include "platform/i18n/texts.h"
@@ -22,6 +20,7 @@
 #include "shell/join/qstringprinter.h"
 #include "streaming/streamingcontroller.h"
 #include "streaming/streammingwindow.h"
+#include "support/fakemaingateway.h"
 
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -627,16 +626,7 @@ TEST_F(UIControllerTest, KeepsTheDeviceAwakeUntilTheRoomIsLeft)
 TEST_F(UIControllerTest, TheTeachersRightsPanelGivesTheFloor)
 {
     FakeConnectionFactory connections;
-    ZymGateway &gateway = ZymGateway::Instance();
-    gateway.close();
-    gateway.setConnectionFactory(connections.factory());
-    gateway.connectToServer(std::make_shared<ConnectionParameters>(
-                                QStringLiteral("media.example.test"), QStringLiteral("app"),
-                                QStringLiteral("en-US"), QStringLiteral("ext"),
-                                QStringLiteral("inst"), QStringLiteral("event"),
-                                QStringLiteral("Zez"), QStringLiteral("tok")),
-                            10000, QStringLiteral("test"));
-    connections.last()->accept();
+    openMainGateway(connections);
 
     ParticipantRow picked;
     picked.clientId = QStringLiteral("c-42");
@@ -667,7 +657,7 @@ TEST_F(UIControllerTest, TheTeachersRightsPanelGivesTheFloor)
     // Client id, audio and video, audio only, whiteboard, public chat; not the present rights.
     EXPECT_EQ(sent, (QStringList{"c-42,false,false,true,false", "c-42,true,false,false,false",
                                  "c-42,false,true,false,true"}));
-    gateway.close();
+    ZymGateway::Instance().close();
 }
 
 TEST_F(UIControllerTest, BoardOptionsAndBack)
