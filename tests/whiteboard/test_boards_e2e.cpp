@@ -3,31 +3,23 @@
 // page addresses lead nowhere, so pages fail to load: the boards' records, pages and strokes are
 // what is checked.
 #include "boardparts.h"
-#include "chat/chatwindow.h"
+#include "boardroom.h"
 #include "gateway/entities/whiteboardstatusdto.h"
 #include "gateway/events/notifywhiteboardstatusevent.h"
 #include "gateway/gateways/documentsgateway.h"
 #include "gateway/gateways/whiteboardgateway.h"
 #include "gateway/gateways/zymgateway.h"
-#include "people/participantslistwindow.h"
-#include "people/permissionsoptionscomponent.h"
-#include "people/pollvotingwindow.h"
 #include "platform/device/keepawake.h"
-#include "room/components/edgestrip.h"
 #include "room/components/overlaybasecomponent.h"
-#include "room/components/recordingcomponent.h"
 #include "room/components/roomcomponent.h"
 #include "room/context/pagerdto.h"
 #include "room/context/roomcontext.h"
 #include "room/events/roomevent.h"
 #include "room/storage/appstoragemanager.h"
-#include "room/ui/mainmenuwindow.h"
 #include "shell/properties/tabletproperties.h"
-#include "streaming/streammingwindow.h"
 #include "support/quietkeepawake.h"
 #include "support/roomsimfixture.h"
 #include "tools/roomsim/roomsimclient.h"
-#include "whiteboard/documentlistwindow.h"
 #include "whiteboard/strokes/stroke.h"
 #include "whiteboard/whiteboardcontroller.h"
 #include "whiteboard/whiteboardwindow.h"
@@ -49,24 +41,7 @@ std::unique_ptr<RoomComponent> makeBoardsRoom(WhiteboardWindow *&board)
 {
     auto room = std::make_unique<RoomComponent>();
     room->setSize(QSizeF(1024, 768));
-    auto *menu = boardPart<MainMenuWindow>(room.get(), QStringLiteral("mainMenuWindow"));
-    boardPart<QQuickItem>(menu, QStringLiteral("titleRow"))->setHeight(60);
-    boardPart<QQuickItem>(menu, QStringLiteral("notifications"))->setSize(QSizeF(400, 40));
-    QQuickItem *container = boardPart<QQuickItem>(room.get(), QStringLiteral("windowsContainer"));
-    boardPart<ChatWindow>(container, QStringLiteral("chatWindow"));
-    boardPart<StreammingWindow>(container, QStringLiteral("videoWindow"));
-    board = new WhiteboardWindow(container);
-    board->setObjectName(QStringLiteral("whiteboardWindow"));
-    addBoardParts(board);
-    board->completeBare();
-    boardPart<EdgeStrip>(room.get(), QStringLiteral("swapHandlerRightView"));
-    boardPart<EdgeStrip>(room.get(), QStringLiteral("swapHandlerLeftView"));
-    boardPart<ParticipantsListWindow>(room.get(), QStringLiteral("participantsListWindow"));
-    boardPart<PermissionsOptionsComponent>(room.get(), QStringLiteral("permissionSettings"));
-    boardPart<PollVotingWindow>(room.get(), QStringLiteral("pollVotingWindow"));
-    boardPart<QQuickItem>(room.get(), QStringLiteral("mainMenuBlackOut"));
-    boardPart<RecordingComponent>(room.get(), QStringLiteral("recordingComponent"));
-    boardPart<DocumentListWindow>(room.get(), QStringLiteral("documentsListWindow"));
+    board = addBoardRoomParts(room.get()).board;
     room->completeBare();
     return room;
 }

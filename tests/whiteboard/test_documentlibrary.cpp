@@ -6,8 +6,6 @@
 #include "boardparts.h"
 #include "gateway/entities/documentdto.h"
 #include "gateway/entities/userdto.h"
-#include "gateway/fakenetconnection.h"
-#include "gateway/gateways/connectionparameters.h"
 #include "gateway/gateways/documentsgateway.h"
 #include "gateway/gateways/zymgateway.h"
 #include "platform/i18n/texts.h"
@@ -20,6 +18,7 @@
 #include "room/controllers/uicontroller.h"
 #include "room/events/gobackmenuevent.h"
 #include "room/ui/mainmenuwindow.h"
+#include "support/fakemaingateway.h"
 #include "whiteboard/documentlibraryevents.h"
 #include "whiteboard/documentlistitemrenderer.h"
 #include "whiteboard/documentlistwindow.h"
@@ -333,13 +332,7 @@ protected:
     {
         RoomContext::resetForTesting();
         OverlayBaseComponent::forgetAllSources();
-        ZymGateway &zym = ZymGateway::Instance();
-        zym.close();
-        zym.setConnectionFactory(connections.factory());
-        zym.connectToServer(
-            std::make_shared<ConnectionParameters>(QStringLiteral("h"), QStringLiteral("a")), 10000,
-            QString(), true);
-        connections.last()->accept();
+        openMainGateway(connections);
         room = std::make_unique<RoomComponent>();
         room->setSize(QSizeF(1024, 768));
         auto *menu = boardPart<MainMenuWindow>(room.get(), QStringLiteral("mainMenuWindow"));
@@ -372,14 +365,7 @@ protected:
         RoomContext::resetForTesting();
     }
 
-    int rowOf(const QString &key) const
-    {
-        const QVariantList rows = list->rows();
-        for (int i = 0; i < rows.size(); ++i)
-            if (rows.at(i).toMap().value(QStringLiteral("key")).toString() == key)
-                return i;
-        return -1;
-    }
+    int rowOf(const QString &key) const { return libraryRow(*list, key); }
     PopUpComponent *popup() const
     {
         PopUpComponent *p = room->uiController()->notificationsPopup();
@@ -393,14 +379,7 @@ protected:
     // The delete action of a row, as its renderer raises it.
     void deleteFromRow(const QString &key)
     {
-        auto *r = new DocumentListItemRenderer(list);
-        r->completeBare();
-        r->setRecord(list->rows().value(rowOf(key)).toMap());
-        r->setRowIndex(rowOf(key));
-        list->tapRow(rowOf(key));
-        r->setListSelectedIndex(list->selectedIndex());
-        r->deleteTapped();
-        delete r;
+        libraryRowAction(*list, key, true);
         settle();
     }
     QStringList calls()

@@ -4,45 +4,29 @@
 // shows the document and, once the board is cleared, goes through for both. The page addresses
 // lead nowhere, so pages fail to load: the boards' records are what is checked.
 #include "boardparts.h"
-#include "chat/chatwindow.h"
+#include "boardroom.h"
+#include "gateway/entities/userdto.h"
 #include "gateway/events/notifydocumentdeletedevent.h"
 #include "gateway/events/notifydocumentslistevent.h"
 #include "gateway/events/notifynewdocumentinwhiteboardevent.h"
 #include "gateway/events/sendvarstowhiteboardevent.h"
 #include "gateway/gateways/documentsgateway.h"
 #include "gateway/gateways/whiteboardgateway.h"
-#include "gateway/gateways/zymgateway.h"
-#include "people/participantslistwindow.h"
-#include "people/permissionsoptionscomponent.h"
-#include "people/pollvotingwindow.h"
-#include "platform/device/keepawake.h"
 #include "platform/i18n/texts.h"
-#include "room/components/backtopbarcomponent.h"
-#include "room/components/edgestrip.h"
-#include "room/components/overlaybasecomponent.h"
 #include "room/components/popupcomponent.h"
-#include "room/components/recordingcomponent.h"
 #include "room/components/roomcomponent.h"
 #include "room/context/pagerdto.h"
 #include "room/context/roomcontext.h"
 #include "room/controllers/uicontroller.h"
-#include "room/events/roomevent.h"
-#include "room/storage/appstoragemanager.h"
-#include "room/ui/mainmenuwindow.h"
-#include "shell/properties/tabletproperties.h"
-#include "streaming/streammingwindow.h"
-#include "support/quietkeepawake.h"
+#include "support/roomendtoend.h"
 #include "support/roomsimfixture.h"
 #include "tools/roomsim/roomsimclient.h"
-#include "whiteboard/documentlistitemrenderer.h"
 #include "whiteboard/documentlistwindow.h"
 #include "whiteboard/documentscontroller.h"
 #include "whiteboard/whiteboardcontroller.h"
-#include "whiteboard/whiteboardwindow.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -77,40 +61,9 @@ QJsonObject libraryRoom()
                  {QStringLiteral("eventKey"), QStringLiteral("library-room")},
                  {QStringLiteral("externalSystemKey"), QStringLiteral("demo")},
                  {QStringLiteral("instKey"), QStringLiteral("vantrelzym")},
-                 {QStringLiteral("displayName"), QStringLiteral("Ana Teacher")},
                  {QStringLiteral("roles"),
                   QJsonObject{{QStringLiteral("Ana Teacher"), QStringLiteral("teacher")}}},
                  {QStringLiteral("documents"), documents}}}}};
-}
-
-// The teacher's room view with the library overlay and its back bar.
-std::unique_ptr<RoomComponent> makeLibraryRoom(DocumentListWindow *&library)
-{
-    auto room = std::make_unique<RoomComponent>();
-    room->setSize(QSizeF(1024, 768));
-    auto *menu = boardPart<MainMenuWindow>(room.get(), QStringLiteral("mainMenuWindow"));
-    boardPart<QQuickItem>(menu, QStringLiteral("titleRow"))->setHeight(60);
-    boardPart<QQuickItem>(menu, QStringLiteral("notifications"))->setSize(QSizeF(400, 40));
-    QQuickItem *container = boardPart<QQuickItem>(room.get(), QStringLiteral("windowsContainer"));
-    boardPart<ChatWindow>(container, QStringLiteral("chatWindow"));
-    boardPart<StreammingWindow>(container, QStringLiteral("videoWindow"));
-    auto *board = new WhiteboardWindow(container);
-    board->setObjectName(QStringLiteral("whiteboardWindow"));
-    addBoardParts(board);
-    board->completeBare();
-    boardPart<EdgeStrip>(room.get(), QStringLiteral("swapHandlerRightView"));
-    boardPart<EdgeStrip>(room.get(), QStringLiteral("swapHandlerLeftView"));
-    boardPart<ParticipantsListWindow>(room.get(), QStringLiteral("participantsListWindow"));
-    boardPart<PermissionsOptionsComponent>(room.get(), QStringLiteral("permissionSettings"));
-    boardPart<PollVotingWindow>(room.get(), QStringLiteral("pollVotingWindow"));
-    boardPart<QQuickItem>(room.get(), QStringLiteral("mainMenuBlackOut"));
-    boardPart<RecordingComponent>(room.get(), QStringLiteral("recordingComponent"));
-    library = new DocumentListWindow(room.get());
-    library->setObjectName(QStringLiteral("documentsListWindow"));
-    boardPart<BackTopbarComponent>(library, QStringLiteral("goBackMenu"));
-    library->completeBare();
-    room->completeBare();
-    return room;
 }
 
 // A student on its own gateway: what its library and its boards heard.
@@ -145,50 +98,18 @@ struct Student {
     QHash<QString, QString> shown;
 };
 
-class LibraryEndToEnd : public ::testing::Test {
+// The teacher's room view, its library with the back bar.
+class LibraryEndToEnd : public RoomEndToEndTest {
 protected:
     void SetUp() override
     {
-        KeepAwake::Instance().setBackend(std::make_unique<vz::test::QuietKeepAwake>());
-        RoomContext::resetForTesting();
-        OverlayBaseComponent::forgetAllSources();
-        ASSERT_TRUE(storage.isValid());
-        AppStorageManager::Instance().setStorageDirectory(storage.path());
-        AppStorageManager::Instance().setShowHelpPopupOnConnect(false);
-        RoomContext::setCurrentDeviceProperties(&tablet);
-        room = makeLibraryRoom(library);
-        room->addEventListener(RoomEvent::EVENT_SUCCESSENTERROOM, [this](Event &) { ++entries; });
-    }
-    void TearDown() override
-    {
-        ZymGateway::Instance().stopTryingToReconnect(true);
-        room.reset();
-        RoomContext::setCurrentDeviceProperties(nullptr);
+        ASSERT_NO_FATAL_FAILURE(RoomEndToEndTest::SetUp());
+        makeRoom(1024, 768);
+        library = addBoardRoomParts(room.get()).library;
+        completeRoom();
     }
 
-    int rowOf(const QString &key) const
-    {
-        const QVariantList rows = library->rows();
-        for (int i = 0; i < rows.size(); ++i)
-            if (rows.at(i).toMap().value(QStringLiteral("key")).toString() == key)
-                return i;
-        return -1;
-    }
-    // The selected row's action, as its renderer raises it in the overlay.
-    void rowAction(const QString &key, bool remove)
-    {
-        auto *r = new DocumentListItemRenderer(library);
-        r->completeBare();
-        r->setRecord(library->rows().value(rowOf(key)).toMap());
-        r->setRowIndex(rowOf(key));
-        library->tapRow(rowOf(key));
-        r->setListSelectedIndex(library->selectedIndex());
-        if (remove)
-            r->deleteTapped();
-        else
-            r->showInWhiteboardTapped();
-        delete r;
-    }
+    int rowOf(const QString &key) const { return libraryRow(*library, key); }
     PopUpComponent *popup() const
     {
         PopUpComponent *p = room->uiController()->notificationsPopup();
@@ -197,23 +118,14 @@ protected:
     // The pop-up once it has come in and takes taps.
     PopUpComponent *shownPopup() const
     {
-        RoomsimFixture::waitFor(
-            [&] { return popup() && popup()->stage() == PopUpComponent::Stage::Shown; }, 3000);
-        return popup() && popup()->stage() == PopUpComponent::Stage::Shown ? popup() : nullptr;
-    }
-    static int deleteCalls(const RoomsimFixture &roomsim)
-    {
-        int n = 0;
-        for (const QJsonObject &e : roomsim.journal(QStringLiteral("call")))
-            n += e.value(QLatin1String("method")).toString() == "document.deleteDocument";
-        return n;
+        const auto shown = [this] {
+            return popup() && popup()->stage() == PopUpComponent::Stage::Shown;
+        };
+        RoomsimFixture::waitFor(shown, 3000);
+        return shown() ? popup() : nullptr;
     }
 
-    QTemporaryDir storage;
-    TabletProperties tablet;
-    std::unique_ptr<RoomComponent> room;
     DocumentListWindow *library = nullptr;
-    int entries = 0;
 };
 
 int pageOf(const QString &id)
@@ -229,8 +141,7 @@ TEST_F(LibraryEndToEnd, ShowOnBoardThenDeleteRefusedUntilTheBoardIsCleared)
     RoomsimFixture roomsim(QStringLiteral("127.0.41.1"));
     roomsim.setRooms(libraryRoom());
     ASSERT_TRUE(roomsim.start()) << roomsim.why().toStdString();
-    room->startRoomByURL(roomsim.launchLinks().at(0), QStringLiteral("vantrelzym://"));
-    ASSERT_TRUE(RoomsimFixture::waitFor([&] { return entries > 0; }, 8000));
+    ASSERT_NO_FATAL_FAILURE(join(roomsim, QStringLiteral("Ana Teacher")));
     ASSERT_TRUE(RoomContext::CurrentUser() && RoomContext::CurrentUser()->IsTeacher());
     ASSERT_TRUE(RoomsimFixture::waitFor([&] { return library->rows().size() == 2; }, 5000));
 
@@ -241,7 +152,7 @@ TEST_F(LibraryEndToEnd, ShowOnBoardThenDeleteRefusedUntilTheBoardIsCleared)
 
     // The teacher opens the library and puts the lesson on the board: both show its page 1.
     RoomContext::setShowDocumentsList(true);
-    rowAction(Lesson, false);
+    libraryRowAction(*library, Lesson, false);
     EXPECT_FALSE(RoomContext::ShowDocumentsList()) << "the library closes";
     ASSERT_TRUE(RoomsimFixture::waitFor(
         [&] { return RoomContext::CurrentWhiteboardDocuments().value(One) == Lesson; }, 5000));
@@ -249,7 +160,7 @@ TEST_F(LibraryEndToEnd, ShowOnBoardThenDeleteRefusedUntilTheBoardIsCleared)
     ASSERT_TRUE(RoomsimFixture::waitFor([&] { return student.shown.value(One) == Lesson; }, 5000));
 
     // Deleting it is refused while the board shows it: nothing reaches the server.
-    rowAction(Lesson, true);
+    libraryRowAction(*library, Lesson, true);
     ASSERT_TRUE(shownPopup());
     EXPECT_EQ(popup()->MessageText(),
               Texts::Instance()->textOr(
@@ -257,20 +168,20 @@ TEST_F(LibraryEndToEnd, ShowOnBoardThenDeleteRefusedUntilTheBoardIsCleared)
     EXPECT_TRUE(room->documentsController()->documentKeyToDelete().isEmpty());
     popup()->okTapped();
     RoomsimFixture::waitFor([] { return false; }, 300);
-    EXPECT_EQ(deleteCalls(roomsim), 0);
+    EXPECT_EQ(calls(roomsim, QStringLiteral("document.deleteDocument")).size(), 0);
     EXPECT_NE(rowOf(Lesson), -1);
 
     // The teacher clears the board; the student's board follows; now the deletion goes through.
     room->whiteboardController()->clearWhiteboardByUser(One);
     ASSERT_TRUE(RoomsimFixture::waitFor([&] { return student.shown.isEmpty(); }, 5000));
     ASSERT_TRUE(RoomsimFixture::waitFor([&] { return popup() == nullptr; }, 3000));
-    rowAction(Lesson, true);
+    libraryRowAction(*library, Lesson, true);
     ASSERT_TRUE(shownPopup());
     EXPECT_EQ(room->documentsController()->documentKeyToDelete(), Lesson);
     popup()->okTapped();
     ASSERT_TRUE(RoomsimFixture::waitFor([&] { return rowOf(Lesson) == -1; }, 5000))
         << roomsim.log().toStdString();
-    EXPECT_EQ(deleteCalls(roomsim), 1);
+    EXPECT_EQ(calls(roomsim, QStringLiteral("document.deleteDocument")).size(), 1);
     ASSERT_TRUE(RoomsimFixture::waitFor([&] { return !student.library.contains(Lesson); }, 5000));
     EXPECT_EQ(student.library, QStringList{"map.png"});
     EXPECT_EQ(library->rows().size(), 1);

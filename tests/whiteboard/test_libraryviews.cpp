@@ -16,6 +16,7 @@
 #include "room/storage/appstoragemanager.h"
 #include "shell/properties/phoneproperties.h"
 #include "shell/properties/tabletproperties.h"
+#include "support/countingnam.h"
 #include "support/offscreenview.h"
 #include "support/viewstyles.h"
 #include "whiteboard/documentlistitemrenderer.h"
@@ -24,16 +25,13 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
 #include <QQmlEngine>
-#include <QQmlNetworkAccessManagerFactory>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <memory>
 
 using namespace vz;
@@ -46,28 +44,6 @@ using test::sceneRect;
 using test::ViewDevice;
 
 const QString kMarkup = QStringLiteral("<b>x</b><img src=\"http://127.0.0.1/x.png\">");
-
-std::atomic<int> g_requests{0};
-
-// Counts every request the QML engine would make over the network.
-class CountingNam : public QNetworkAccessManager {
-protected:
-    QNetworkReply *createRequest(Operation op, const QNetworkRequest &request,
-                                 QIODevice *data) override
-    {
-        ++g_requests;
-        return QNetworkAccessManager::createRequest(op, request, data);
-    }
-};
-class CountingFactory : public QQmlNetworkAccessManagerFactory {
-public:
-    QNetworkAccessManager *create(QObject *parent) override
-    {
-        auto *nam = new CountingNam;
-        nam->setParent(parent);
-        return nam;
-    }
-};
 
 void user(bool teacher)
 {
@@ -103,7 +79,6 @@ protected:
         Texts::Instance()->setLocale(QStringLiteral("en_US"));
         AppStorageManager::Instance().setStorageDirectory(storage.path());
         engine.setNetworkAccessManagerFactory(&nams);
-        g_requests = 0;
         profile.reset(d.phone ? static_cast<DeviceProperties *>(new PhoneProperties)
                               : static_cast<DeviceProperties *>(new TabletProperties));
         RoomContext::setCurrentDeviceProperties(profile.get());
@@ -129,7 +104,7 @@ protected:
 
     VirtualTime vt{16};
     QTemporaryDir storage;
-    CountingFactory nams;
+    test::CountingNetworkFactory nams;
     std::unique_ptr<DeviceProperties> profile;
     QQmlEngine engine;
     QQuickWindow window;
@@ -225,7 +200,7 @@ TEST_P(LibraryViewsTest, TheLibraryWithASelectedRowAndTheDeleteConfirmation)
         colourDistance(listed.pixelColor(QPointF(other.left() + 2, other.center().y()).toPoint()),
                        Qt::white),
         8);
-    EXPECT_EQ(g_requests.load(), 0) << "the markup's image address was never fetched";
+    EXPECT_EQ(nams.requests(), 0) << "the markup's image address was never fetched";
 
     // A tap on the delete action opens the confirmation, and the selection goes.
     QTest::mouseClick(&window, Qt::LeftButton, {}, sceneRect(remove).center().toPoint());
