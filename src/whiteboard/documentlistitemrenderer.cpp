@@ -23,8 +23,8 @@ DocumentListItemRenderer::DocumentListItemRenderer(QQuickItem *parent)
 {
     setSkinState(kNormal);
     connect(&RoomContext::Instance(), &RoomContext::CurrentUserChanged, this,
-            &DocumentListItemRenderer::updateCanDelete);
-    updateCanDelete();
+            &DocumentListItemRenderer::watchUser);
+    watchUser();
 }
 
 DocumentListItemRenderer::~DocumentListItemRenderer() = default;
@@ -146,6 +146,16 @@ void DocumentListItemRenderer::fadePart(const QString &partName, qreal to, bool 
     Effect *fade = Effect::fade(item, to, FadeDurationMs);
     m_fades.insert(partName, fade);
     fade->playOnce();
+}
+
+void DocumentListItemRenderer::watchUser()
+{
+    // The role may change on the same user record (a participant made teacher).
+    disconnect(m_userWatch);
+    if (UserDTO *user = RoomContext::currentUserObject())
+        m_userWatch = connect(user, &UserDTO::IsTeacherChanged, this,
+                              &DocumentListItemRenderer::updateCanDelete);
+    updateCanDelete();
 }
 
 void DocumentListItemRenderer::updateCanDelete()

@@ -83,6 +83,7 @@ private:
     void followSelection(bool animated);
     void setShowOtions(bool show, bool animated);
     void fadePart(const QString &partName, qreal to, bool animated);
+    void watchUser();
     void updateCanDelete();
 
     QVariantMap m_record;
@@ -92,6 +93,7 @@ private:
     bool m_showOtions = false;
     bool m_canDelete = false;
     QHash<QString, QPointer<Effect>> m_fades;
+    QMetaObject::Connection m_userWatch;
 };
 
 } // namespace vz

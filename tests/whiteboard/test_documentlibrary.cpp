@@ -265,6 +265,10 @@ TEST_F(LibraryViewsTest, DeleteIsOfferedToTeachersAndAdministratorsOnly)
     EXPECT_FALSE(r->canDelete());
     user(true);
     EXPECT_TRUE(r->canDelete());
+    RoomContext::CurrentUser()->setIsTeacher(false);
+    EXPECT_FALSE(r->canDelete()) << "the same user no longer a teacher";
+    r->deleteTapped();
+    EXPECT_TRUE(heard.isEmpty());
 }
 
 TEST_F(LibraryViewsTest, TheBackBarIsStoppedAndRaisedAgainFromTheOverlay)
