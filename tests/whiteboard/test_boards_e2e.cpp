@@ -3,21 +3,14 @@
 // page addresses lead nowhere, so pages fail to load: the boards' records, pages and strokes are
 // what is checked.
 #include "boardparts.h"
-#include "boardroom.h"
+#include "boardsroom.h"
 #include "gateway/entities/whiteboardstatusdto.h"
 #include "gateway/events/notifywhiteboardstatusevent.h"
 #include "gateway/gateways/documentsgateway.h"
 #include "gateway/gateways/whiteboardgateway.h"
-#include "gateway/gateways/zymgateway.h"
-#include "platform/device/keepawake.h"
-#include "room/components/overlaybasecomponent.h"
 #include "room/components/roomcomponent.h"
 #include "room/context/pagerdto.h"
 #include "room/context/roomcontext.h"
-#include "room/events/roomevent.h"
-#include "room/storage/appstoragemanager.h"
-#include "shell/properties/tabletproperties.h"
-#include "support/quietkeepawake.h"
 #include "support/roomsimfixture.h"
 #include "tools/roomsim/roomsimclient.h"
 #include "whiteboard/strokes/stroke.h"
@@ -26,7 +19,6 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -36,15 +28,6 @@ using namespace vz::test;
 namespace {
 
 const QString Two = QStringLiteral("_whiteboard_two");
-
-std::unique_ptr<RoomComponent> makeBoardsRoom(WhiteboardWindow *&board)
-{
-    auto room = std::make_unique<RoomComponent>();
-    room->setSize(QSizeF(1024, 768));
-    board = addBoardRoomParts(room.get()).board;
-    room->completeBare();
-    return room;
-}
 
 QJsonObject boardsRoom()
 {
@@ -85,33 +68,7 @@ struct Teacher {
     DocumentsGateway documents{client.gateway};
 };
 
-class BoardsEndToEnd : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        KeepAwake::Instance().setBackend(std::make_unique<vz::test::QuietKeepAwake>());
-        RoomContext::resetForTesting();
-        OverlayBaseComponent::forgetAllSources();
-        ASSERT_TRUE(storage.isValid());
-        AppStorageManager::Instance().setStorageDirectory(storage.path());
-        AppStorageManager::Instance().setShowHelpPopupOnConnect(false);
-        RoomContext::setCurrentDeviceProperties(&tablet);
-        room = makeBoardsRoom(board);
-        room->addEventListener(RoomEvent::EVENT_SUCCESSENTERROOM, [this](Event &) { ++entries; });
-    }
-    void TearDown() override
-    {
-        ZymGateway::Instance().stopTryingToReconnect(true);
-        room.reset();
-        RoomContext::setCurrentDeviceProperties(nullptr);
-    }
-
-    QTemporaryDir storage;
-    TabletProperties tablet;
-    std::unique_ptr<RoomComponent> room;
-    WhiteboardWindow *board = nullptr;
-    int entries = 0;
-};
+using BoardsEndToEnd = BoardsRoomTest;
 
 int pageOf(const QString &id)
 {
@@ -126,8 +83,7 @@ TEST_F(BoardsEndToEnd, ReplayOnEntryLiveStrokesPagingAndBoardSwitch)
     RoomsimFixture roomsim(QStringLiteral("127.0.20.1"));
     roomsim.setRooms(boardsRoom());
     ASSERT_TRUE(roomsim.start()) << roomsim.why().toStdString();
-    room->startRoomByURL(roomsim.launchLinks().at(0), QStringLiteral("vantrelzym://"));
-    ASSERT_TRUE(RoomsimFixture::waitFor([&] { return entries > 0; }, 8000));
+    ASSERT_TRUE(enter(roomsim.launchLinks().at(0)));
     WhiteboardController *boards = room->whiteboardController();
 
     // Replay on entry: board two at page 3 with its five strokes, board one current.

@@ -4,7 +4,7 @@
 // shows the document and, once the board is cleared, goes through for both. The page addresses
 // lead nowhere, so pages fail to load: the boards' records are what is checked.
 #include "boardparts.h"
-#include "boardroom.h"
+#include "boardsroom.h"
 #include "gateway/entities/userdto.h"
 #include "gateway/events/notifydocumentdeletedevent.h"
 #include "gateway/events/notifydocumentslistevent.h"
@@ -18,7 +18,6 @@
 #include "room/context/pagerdto.h"
 #include "room/context/roomcontext.h"
 #include "room/controllers/uicontroller.h"
-#include "support/roomendtoend.h"
 #include "support/roomsimfixture.h"
 #include "tools/roomsim/roomsimclient.h"
 #include "whiteboard/documentlistwindow.h"
@@ -98,15 +97,14 @@ struct Student {
     QHash<QString, QString> shown;
 };
 
-// The teacher's room view, its library with the back bar.
-class LibraryEndToEnd : public RoomEndToEndTest {
+// The teacher's room view and its library.
+class LibraryEndToEnd : public BoardsRoomTest {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(RoomEndToEndTest::SetUp());
-        makeRoom(1024, 768);
-        library = addBoardRoomParts(room.get()).library;
-        completeRoom();
+        ASSERT_NO_FATAL_FAILURE(BoardsRoomTest::SetUp());
+        library = qobject_cast<DocumentListWindow *>(room->documentsListWindow());
+        ASSERT_NE(library, nullptr);
     }
 
     int rowOf(const QString &key) const { return libraryRow(*library, key); }

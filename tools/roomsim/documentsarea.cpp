@@ -1,36 +1,46 @@
 #include "documentsarea.h"
 
 #include "roomsim/amfjson.h"
+#include "roomsim/roomserver.h"
 #include "roomsim/simclient.h"
 #include "roomsim/simroom.h"
 #include "roomsim/whiteboardarea.h"
 
+#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace vz {
 
 namespace {
 
+// Generated pages of roomsim's own HTTP port; the client fills in its session key and token.
+QString servedPage(int number)
+{
+    return QStringLiteral("{roomsim.http}/pages/%1.png?session={session.key}&token={user.token}")
+        .arg(number);
+}
+
 QJsonArray demoLibrary()
 {
-    const QString base = QStringLiteral("https://documents.invalid/");
+    QJsonArray pages;
+    for (int p = 1; p <= 4; ++p)
+        pages.append(QJsonObject{{QStringLiteral("number"), QString::number(p)},
+                                 {QStringLiteral("url"), servedPage(p)}});
     return QJsonArray{
         QJsonObject{{QStringLiteral("id"), 1},
                     {QStringLiteral("key"), QStringLiteral("welcome.pdf")},
                     {QStringLiteral("title"), QStringLiteral("Welcome")},
-                    {QStringLiteral("description"), QStringLiteral("Two pages")},
-                    {QStringLiteral("numberOfPages"), 2},
-                    {QStringLiteral("url"), base + QStringLiteral("welcome.pdf")},
-                    {QStringLiteral("pages"),
-                     QJsonArray{QJsonObject{{QStringLiteral("number"), 1},
-                                            {QStringLiteral("url"), base + "welcome-1.png"}},
-                                QJsonObject{{QStringLiteral("number"), 2},
-                                            {QStringLiteral("url"), base + "welcome-2.png"}}}}},
+                    {QStringLiteral("description"), QStringLiteral("Four pages")},
+                    {QStringLiteral("documentType"), QStringLiteral("pdf")},
+                    {QStringLiteral("numberOfPages"), 4},
+                    {QStringLiteral("url"), servedPage(1)},
+                    {QStringLiteral("pages"), pages}},
         QJsonObject{{QStringLiteral("id"), 2},
                     {QStringLiteral("key"), QStringLiteral("map.png")},
                     {QStringLiteral("title"), QStringLiteral("Map")},
+                    {QStringLiteral("documentType"), QStringLiteral("image")},
                     {QStringLiteral("numberOfPages"), 1},
-                    {QStringLiteral("url"), base + QStringLiteral("map.png")}},
+                    {QStringLiteral("url"), servedPage(5)}},
     };
 }
 
@@ -47,19 +57,15 @@ DocumentsArea::DocumentsArea(SimRoom &room) : RoomArea(room)
     m_documents = fromFile.isArray() ? fromFile.toArray() : demoLibrary();
 
     addCall(QStringLiteral("document.updateDocumentsList"), [this](SimClient &c, const Call &) {
-        c.invoke(QStringLiteral("notifyDocumentsList"), {AmfJson::text(m_documents)});
+        c.invoke(QStringLiteral("notifyDocumentsList"), {AmfJson::text(documents())});
         return CallAnswer::result(amf::Value(true));
     });
     addCall(QStringLiteral("document.loadDocumentToWhiteboard"),
             [this](SimClient &c, const Call &call) { return load(c, call); });
     addCall(QStringLiteral("document.updateCurrentDocumentPage"),
             [this](SimClient &c, const Call &call) {
-                if (c.isEntered() && !call.args.empty() && call.args[0].isNumeric()) {
-                    if (auto *whiteboards = this->room().area<WhiteboardArea>())
-                        whiteboards->turnPage(int(call.args[0].toNumber()));
-                    this->room().broadcast(QStringLiteral("notifyDocumentPageChanged"),
-                                           {AmfJson::text(AmfJson::toJson(call.args[0]))}, &c);
-                }
+                if (c.isEntered() && !call.args.empty() && call.args[0].isNumeric())
+                    changePage(int(call.args[0].toNumber()), &c);
                 return CallAnswer::result();
             });
     addCall(QStringLiteral("document.deleteDocument"),
@@ -68,14 +74,21 @@ DocumentsArea::DocumentsArea(SimRoom &room) : RoomArea(room)
 
 void DocumentsArea::entering(SimClient &client)
 {
-    client.invoke(QStringLiteral("notifyDocumentsList"), {AmfJson::text(m_documents)});
+    client.invoke(QStringLiteral("notifyDocumentsList"), {AmfJson::text(documents())});
 }
 
-CallAnswer DocumentsArea::load(SimClient &caller, const Call &call)
+QJsonArray DocumentsArea::documents() const
 {
-    const QString key = argText(call, 0);
-    if (!caller.isEntered() || indexOf(key) < 0)
-        return CallAnswer::result();
+    const QString origin = room().server().httpOrigin();
+    QByteArray text = QJsonDocument(m_documents).toJson(QJsonDocument::Compact);
+    text.replace("{roomsim.http}", origin.toUtf8());
+    return QJsonDocument::fromJson(text).array();
+}
+
+bool DocumentsArea::loadDocument(const QString &key)
+{
+    if (indexOf(key) < 0)
+        return false;
     QString board = QStringLiteral("_whiteboard");
     if (auto *whiteboards = room().area<WhiteboardArea>()) {
         whiteboards->showDocument(key);
@@ -83,6 +96,20 @@ CallAnswer DocumentsArea::load(SimClient &caller, const Call &call)
     }
     room().broadcast(QStringLiteral("notifyNewDocumentInWhiteboard"),
                      {AmfJson::text(key), AmfJson::text(board)});
+    return true;
+}
+
+void DocumentsArea::changePage(int page, const SimClient *except)
+{
+    if (auto *whiteboards = room().area<WhiteboardArea>())
+        whiteboards->turnPage(page);
+    room().broadcast(QStringLiteral("notifyDocumentPageChanged"), {AmfJson::text(page)}, except);
+}
+
+CallAnswer DocumentsArea::load(SimClient &caller, const Call &call)
+{
+    if (caller.isEntered())
+        loadDocument(argText(call, 0));
     return CallAnswer::result();
 }
 

@@ -99,15 +99,6 @@ void addRoomElements(AnswerWriter &out, const JoinService::Room &room, const QSt
                                 : QString());
 }
 
-QByteArray png(const QImage &image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 } // namespace
 
 JoinService::JoinService(QObject *parent) : QObject(parent) {}
@@ -320,6 +311,15 @@ JoinService::Response JoinService::eventIdAnswer(const QString &eventId,
     out.add("IsValidRoom", "false");
     out.add("IsValidParticipantCode", "false");
     return out.finish();
+}
+
+QByteArray JoinService::png(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }
 
 QByteArray JoinService::logoPng()

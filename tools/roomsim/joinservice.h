@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class QImage;
 class QTcpServer;
 class QTcpSocket;
 
@@ -107,6 +108,8 @@ public:
 
     // The generated images, as PNG.
     static QByteArray logoPng();
+    // Any image as PNG bytes.
+    static QByteArray png(const QImage &image);
     static QByteArray wallpaperPng();
 
 private:

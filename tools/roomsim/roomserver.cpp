@@ -17,10 +17,16 @@ RoomServer::RoomServer(const QList<RoomDefinition> &rooms, Journal *journal, QOb
     m_join.setRooms(joinRooms);
     if (m_journal)
         m_join.setJournal([this](const QJsonObject &entry) { m_journal->write(entry); });
-    if (m_journal)
+    if (m_journal) {
         m_media.setJournal([this](const QJsonObject &entry) { m_journal->write(entry); });
-    m_join.setRequestHandler(
-        [this](QTcpSocket *socket, const QByteArray &head) { return m_media.serve(socket, head); });
+        m_pages.setJournal([this](const QJsonObject &entry) { m_journal->write(entry); });
+    }
+    m_pages.setCredentials([this](const QString &sessionKey, const QString &token) {
+        return isClientCredentials(sessionKey, token);
+    });
+    m_join.setRequestHandler([this](QTcpSocket *socket, const QByteArray &head) {
+        return m_media.serve(socket, head) || m_pages.serve(socket, head);
+    });
     connect(&m_rtmp, &rtmp::RtmpServer::newSession, this,
             [this](rtmp::RtmpServerSession *s) { adopt(s, QStringLiteral("rtmp")); });
     connect(&m_rtmpt, &rtmp::RtmptServer::newSession, this,
@@ -66,6 +72,29 @@ void RoomServer::shutdown()
     m_rtmp.close();
     m_rtmpt.close();
     m_join.close();
+}
+
+QString RoomServer::httpOrigin() const
+{
+    if (!m_join.isListening())
+        return {};
+    const QString host = m_address.protocol() == QAbstractSocket::IPv6Protocol
+                             ? QLatin1Char('[') + m_address.toString() + QLatin1Char(']')
+                             : m_address.toString();
+    return QStringLiteral("http://%1:%2").arg(host).arg(m_join.port());
+}
+
+bool RoomServer::isClientCredentials(const QString &sessionKey, const QString &token) const
+{
+    // Only a client that entered a room was told its pair (in its user record).
+    for (const SimRoom *room : m_rooms) {
+        for (const SimClient *client : room->clients()) {
+            if (client->isOpen() && client->sessionKey() == sessionKey &&
+                client->securityToken() == token)
+                return true;
+        }
+    }
+    return false;
 }
 
 QString RoomServer::launchLink(const SimRoom &room) const

@@ -4,6 +4,7 @@
 #include "platform/rtmp/rtmptserver.h"
 #include "roomsim/joinservice.h"
 #include "roomsim/mediaservice.h"
+#include "roomsim/pageservice.h"
 #include "roomsim/roomdefinition.h"
 
 #include <QHostAddress>
@@ -48,6 +49,11 @@ public:
     QString joinServiceBase() const { return m_join.baseAddress(); }
     // The media files served on the join service's port.
     MediaService &media() { return m_media; }
+    // "http://ADDR:PORT", the origin of the join service, media files and pages ("" before
+    // listening); the room file's "{roomsim.http}" stands for it.
+    QString httpOrigin() const;
+    // Whether this pair of session key and security token is a client's in a room now.
+    bool isClientCredentials(const QString &sessionKey, const QString &token) const;
     QString logoUrl() const { return m_join.logoUrl(); }
     QString wallpaperUrl() const { return m_join.wallpaperUrl(); }
 
@@ -67,6 +73,7 @@ private:
     rtmp::RtmptServer m_rtmpt;
     JoinService m_join;
     MediaService m_media;
+    PageService m_pages;
     QList<SimRoom *> m_rooms;
     int m_nextClient = 1;
 };

@@ -3,8 +3,10 @@
 #include "platform/time/timer.h"
 #include "roomsim/amfjson.h"
 #include "roomsim/chatarea.h"
+#include "roomsim/documentsarea.h"
 #include "roomsim/serverrecords.h"
 #include "roomsim/simroom.h"
+#include "roomsim/whiteboardarea.h"
 
 #include <QJsonDocument>
 #include <QLoggingCategory>
@@ -51,6 +53,58 @@ QStringList words(const QString &line, QString *error)
 QString arg(const QJsonValue &value)
 {
     return value.isString() ? value.toString() : AmfJson::text(value);
+}
+
+// A board action's fault ("key: ..."), an empty text for a sound one, none for an action that
+// is not a board action.
+std::optional<QString> boardActionProblem(const QJsonObject &a)
+{
+    const QString what = a.value(QStringLiteral("do")).toString();
+    if (what == QLatin1String("load"))
+        return a.value(QStringLiteral("key")).isString()
+                   ? QString()
+                   : QStringLiteral("key: the key of a document of the library");
+    if (what == QLatin1String("page")) {
+        const QJsonValue page = a.value(QStringLiteral("page"));
+        return page.isDouble() && page.toDouble() >= 1 && page.toDouble() == page.toInt()
+                   ? QString()
+                   : QStringLiteral("page: a page number from 1");
+    }
+    if (what != QLatin1String("draw"))
+        return std::nullopt;
+    const QJsonValue points = a.value(QStringLiteral("points"));
+    bool sound = points.isArray() && points.toArray().size() >= 2;
+    for (const QJsonValue &p : points.toArray())
+        sound = sound && p.isArray() && p.toArray().size() == 2 && p.toArray().at(0).isDouble() &&
+                p.toArray().at(1).isDouble();
+    if (!sound)
+        return QStringLiteral("points: a list of at least two [x, y] pairs");
+    for (const char *key : {"color", "weight"}) {
+        const QJsonValue v = a.value(QLatin1String(key));
+        if (!v.isUndefined() && (!v.isDouble() || v.toDouble() < 0))
+            return QLatin1String(key) + QStringLiteral(": a number from 0");
+    }
+    return QString();
+}
+
+// Carries out a board action ("load", "page", "draw") in `room`.
+void runBoardAction(SimRoom &room, const QJsonObject &action)
+{
+    const QString what = action.value(QStringLiteral("do")).toString();
+    DocumentsArea *documents = room.area<DocumentsArea>();
+    WhiteboardArea *whiteboards = room.area<WhiteboardArea>();
+    if (what == QLatin1String("load") && documents) {
+        if (!documents->loadDocument(action.value(QStringLiteral("key")).toString()))
+            qCWarning(lcRoomsimScripted) << "load: the library holds no such key";
+    } else if (what == QLatin1String("page") && documents) {
+        documents->changePage(action.value(QStringLiteral("page")).toInt(), nullptr);
+    } else if (what == QLatin1String("draw") && whiteboards) {
+        QList<QPointF> points;
+        for (const QJsonValue &p : action.value(QStringLiteral("points")).toArray())
+            points << QPointF(p.toArray().at(0).toDouble(), p.toArray().at(1).toDouble());
+        whiteboards->drawStroke(points, action.value(QStringLiteral("color")).toInt(0xff0000),
+                                action.value(QStringLiteral("weight")).toInt(4));
+    }
 }
 
 } // namespace
@@ -155,10 +209,14 @@ QString ScriptedParticipantsArea::checkDefinitions(const QJsonValue &participant
             const QJsonObject a = actions.at(j).toObject();
             const QString what = a.value(QStringLiteral("do")).toString();
             const bool line = what == QLatin1String("say") || what == QLatin1String("whisper");
+            const std::optional<QString> board = boardActionProblem(a);
             if (what != QLatin1String("raise") && what != QLatin1String("lower") &&
-                what != QLatin1String("status") && !line)
-                return at + QStringLiteral(".actions[%1].do: raise, lower, status, say or whisper")
+                what != QLatin1String("status") && !line && !board)
+                return at + QStringLiteral(".actions[%1].do: raise, lower, status, say, whisper, "
+                                           "load, page or draw")
                                 .arg(j);
+            if (board && !board->isEmpty())
+                return at + QStringLiteral(".actions[%1].").arg(j) + *board;
             if (line && !a.value(QStringLiteral("text")).isString())
                 return at + QStringLiteral(".actions[%1].text: a text expected").arg(j);
             if (what == QLatin1String("whisper") && !a.value(QStringLiteral("to")).isString())
@@ -283,6 +341,10 @@ void ScriptedParticipantsArea::schedule(int index)
                     else
                         chat->privateLineFrom(who, action.value(QStringLiteral("to")).toString(),
                                               text);
+                } else if (what == QLatin1String("load") || what == QLatin1String("page") ||
+                           what == QLatin1String("draw")) {
+                    if (m_scripted[index].present)
+                        runBoardAction(room(), action);
                 } else if (what == QLatin1String("status"))
                     changeStatus(index, action.value(QStringLiteral("values")).toObject());
                 else

@@ -26,7 +26,16 @@ namespace vz {
 //                {"atMs": 3000, "do": "status", "values": {"hasLowBandwidth": true}},
 //                {"atMs": 4000, "do": "lower"},
 //                {"atMs": 5000, "do": "say", "text": "Hello all"},
-//                {"atMs": 6000, "do": "whisper", "to": "Zor Deru", "text": "Psst"}]}
+//                {"atMs": 6000, "do": "whisper", "to": "Zor Deru", "text": "Psst"},
+//                {"atMs": 7000, "do": "load", "key": "welcome.pdf"},
+//                {"atMs": 8000, "do": "draw", "points": [[80, 200], [240, 260], [400, 210]],
+//                 "color": 16711680, "weight": 6},
+//                {"atMs": 9000, "do": "page", "page": 2}]}
+//
+// The board actions act on the current board as a client's calls would, and everyone hears
+// of them (no connection stands behind the participant to leave out): "load" puts a document
+// of the library on it, "page" turns its document's page, "draw" draws a freehand stroke
+// through the points (content units) with the room's next stroke counter.
 //
 // A participant joins `joinMs` after the room first holds `afterEntries` clients (0, the
 // default: from the start); `leaveMs` and every action's `atMs` count from its join. Without

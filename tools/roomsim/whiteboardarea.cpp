@@ -5,6 +5,11 @@
 #include "roomsim/simclient.h"
 #include "roomsim/simroom.h"
 
+#include "platform/time/timer.h"
+
+#include <algorithm>
+#include <cmath>
+
 namespace vz {
 
 namespace {
@@ -32,6 +37,24 @@ QJsonValue plainJson(const amf::Value &value)
     return AmfJson::toJson(value);
 }
 
+// The counter of a "draw" command's stroke, the sixth element from the end of its list (a list,
+// or an object keyed by index texts); -1 when it has none.
+int strokeCounter(const QJsonArray &command)
+{
+    if (command.size() < 4 || command.at(2).toString() != QLatin1String("draw"))
+        return -1;
+    QJsonValue counter;
+    if (command.at(3).isArray()) {
+        const QJsonArray stroke = command.at(3).toArray();
+        counter = stroke.size() >= 6 ? stroke.at(stroke.size() - 6) : QJsonValue();
+    } else {
+        const QJsonObject stroke = command.at(3).toObject();
+        counter =
+            stroke.size() >= 6 ? stroke.value(QString::number(stroke.size() - 6)) : QJsonValue();
+    }
+    return counter.isDouble() ? int(counter.toDouble()) : -1;
+}
+
 } // namespace
 
 WhiteboardArea::WhiteboardArea(SimRoom &room) : RoomArea(room)
@@ -46,6 +69,8 @@ WhiteboardArea::WhiteboardArea(SimRoom &room) : RoomArea(room)
             b->commands = o.value(QStringLiteral("commands")).toArray();
             b->currentDocument = o.value(QStringLiteral("currentDocument"));
             b->currentVideo = o.value(QStringLiteral("currentVideo"));
+            for (const QJsonValue &c : std::as_const(b->commands))
+                m_nextCounter = std::max(m_nextCounter, strokeCounter(c.toArray()) + 1);
         }
     }
 
@@ -89,6 +114,7 @@ void WhiteboardArea::showDocument(const QString &key)
     // (or a "clear") stored before it.
     if (Board *b = board(m_current)) {
         b->currentDocument = QJsonObject{{QStringLiteral("key"), key}, {QStringLiteral("page"), 1}};
+        b->currentVideo = QJsonValue(QJsonValue::Null);
         b->commands = QJsonArray();
     }
 }
@@ -106,10 +132,14 @@ void WhiteboardArea::turnPage(int page)
 
 QJsonArray WhiteboardArea::wireCommand(const amf::Value &envelope)
 {
-    QJsonArray out = plainJson(envelope).toArray();
-    const QJsonArray parameters = out.at(3).toArray();
+    return wireCommand(plainJson(envelope).toArray());
+}
+
+QJsonArray WhiteboardArea::wireCommand(QJsonArray out)
+{
     if (out.size() < 4 || !out.at(3).isArray())
         return out;
+    const QJsonArray parameters = out.at(3).toArray();
     if (out.at(2).toString() == QLatin1String("draw") &&
         parameters.at(0).toString() == QLatin1String("paint") && parameters.at(1).isArray()) {
         QJsonArray segments;
@@ -125,21 +155,72 @@ QJsonArray WhiteboardArea::wireCommand(const amf::Value &envelope)
     return out;
 }
 
+QJsonArray WhiteboardArea::paintParameters(const QList<QPointF> &points, int colour, int weight,
+                                           int counter)
+{
+    QList<QPointF> p = points;
+    if (p.isEmpty())
+        return {};
+    p.append(p.last());
+    const auto r = [](double v) { return int(std::floor(v + 0.5)); };
+    QJsonArray segments;
+    double minX = p[0].x(), maxX = minX, minY = p[0].y(), maxY = minY;
+    for (qsizetype i = 0; i + 1 < p.size(); ++i) {
+        segments.append(QJsonArray{QStringLiteral("point"), r(p[i].x()), r(p[i].y()),
+                                   r(p[i + 1].x()), r(p[i + 1].y())});
+        minX = std::min(minX, p[i].x());
+        maxX = std::max(maxX, p[i].x());
+        minY = std::min(minY, p[i].y());
+        maxY = std::max(maxY, p[i].y());
+    }
+    return QJsonArray{QStringLiteral("paint"),
+                      segments,
+                      0,
+                      weight,
+                      colour,
+                      counter,
+                      r(minX),
+                      r(minY),
+                      r(maxX - minX),
+                      r(maxY - minY),
+                      QStringLiteral("paint") + QString::number(counter)};
+}
+
+void WhiteboardArea::drawStroke(const QList<QPointF> &points, int colour, int weight)
+{
+    if (points.size() < 2)
+        return;
+    apply(wireCommand(QJsonArray{QStringLiteral("whiteboard"), double(Timer::epochMs()),
+                                 QStringLiteral("draw"),
+                                 paintParameters(points, colour, weight, m_nextCounter)}),
+          nullptr);
+}
+
 CallAnswer WhiteboardArea::sendVars(SimClient &caller, const Call &call)
 {
     if (!caller.isEntered() || call.args.empty() || !call.args[0].isStrictArray() ||
         call.args[0].size() != 4 || !call.args[0].at(2).isString())
         return CallAnswer::result();
-    const QJsonArray command = wireCommand(call.args[0]);
+    apply(wireCommand(call.args[0]), &caller);
+    return CallAnswer::result();
+}
+
+void WhiteboardArea::apply(const QJsonArray &command, const SimClient *except)
+{
     if (Board *b = board(m_current)) {
         const QString action = command.at(2).toString();
         if (action == QLatin1String("clear") || action == QLatin1String("clearStrokes"))
             b->commands = QJsonArray();
         else
             b->commands.append(command);
+        // A "clear" empties the clients' board, content and all.
+        if (action == QLatin1String("clear")) {
+            b->currentDocument = QJsonValue(QJsonValue::Null);
+            b->currentVideo = QJsonValue(QJsonValue::Null);
+        }
+        m_nextCounter = std::max(m_nextCounter, strokeCounter(command) + 1);
     }
-    room().broadcast(QStringLiteral("sendVarsToWhiteboard"), {AmfJson::text(command)}, &caller);
-    return CallAnswer::result();
+    room().broadcast(QStringLiteral("sendVarsToWhiteboard"), {AmfJson::text(command)}, except);
 }
 
 CallAnswer WhiteboardArea::relay(SimClient &caller, const Call &call, const QString &callback)
@@ -166,6 +247,9 @@ CallAnswer WhiteboardArea::loadVideo(SimClient &caller, const Call &call)
     Board *b = board(m_current);
     if (!caller.isEntered() || url.isEmpty() || !b)
         return CallAnswer::result();
+    // The video takes the board's place of any document, and the strokes go with what was there.
+    b->currentDocument = QJsonValue(QJsonValue::Null);
+    b->commands = QJsonArray();
     b->currentVideo = QJsonObject{{QStringLiteral("url"), url},
                                   {QStringLiteral("currentTime"), position},
                                   {QStringLiteral("playing"), false},

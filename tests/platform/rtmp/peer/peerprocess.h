@@ -52,6 +52,31 @@ public:
     }
     QProcess &process() { return m_process; }
 
+    // nginx (`program`) configured by DIR/nginx.conf, its prefix and error log in DIR; ready
+    // once host:port accepts a connection (bounded). Empty when started; otherwise why not.
+    QString startNginx(const QString &program, const QString &dir, const QString &host,
+                       quint16 port)
+    {
+        if (!start(program, {QStringLiteral("-p"), dir, QStringLiteral("-c"),
+                             dir + QStringLiteral("/nginx.conf"), QStringLiteral("-e"),
+                             dir + QStringLiteral("/error.log")}))
+            return QStringLiteral("nginx did not start");
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 5000) {
+            QTcpSocket probe;
+            probe.connectToHost(host, port);
+            if (probe.waitForConnected(200)) {
+                probe.abort();
+                return QString();
+            }
+            if (!isRunning())
+                return QStringLiteral("nginx exited: ") + QString::fromLocal8Bit(output());
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return QStringLiteral("nginx did not listen");
+    }
+
 private:
     QProcess m_process;
     QByteArray m_output;
@@ -97,26 +122,7 @@ public:
                        .arg(host)
                        .toUtf8());
         conf.close();
-        if (!m_process.start(nginx, {QStringLiteral("-p"), d, QStringLiteral("-c"),
-                                     d + QStringLiteral("/nginx.conf"), QStringLiteral("-e"),
-                                     d + QStringLiteral("/error.log")}))
-            return QStringLiteral("nginx did not start");
-        // Ready once the port accepts a connection.
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 5000) {
-            QTcpSocket probe;
-            probe.connectToHost(host, port);
-            if (probe.waitForConnected(200)) {
-                probe.abort();
-                return QString();
-            }
-            if (!m_process.isRunning())
-                return QStringLiteral("nginx exited: ") +
-                       QString::fromLocal8Bit(m_process.output());
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-        return QStringLiteral("nginx did not listen");
+        return m_process.startNginx(nginx, d, host, port);
     }
     quint16 port() const { return m_port; }
     const QString &host() const { return m_host; }
