@@ -10,7 +10,6 @@ import Vantrelzym.People.Skins as PeopleSkins
 import Vantrelzym.Platform.I18n
 import Vantrelzym.Room.Components as T
 import Vantrelzym.Streaming.Skins as StreamingSkins
-import Vantrelzym.Whiteboard as Whiteboard
 import Vantrelzym.Whiteboard.Skins as WhiteboardSkins
 
 T.RoomComponent {
@@ -123,10 +122,9 @@ T.RoomComponent {
         visible: available && whiteboardWindow.isOnFocus && !whiteboardWindow.editorShown
     }
 
-    Whiteboard.DocumentListWindow {
+    WhiteboardSkins.DocumentListWindow {
         objectName: "documentsListWindow"
         anchors.fill: parent
-        visible: false
     }
 
     WhiteboardSkins.WhiteboardSelectionWindow {

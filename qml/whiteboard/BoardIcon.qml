@@ -16,7 +16,12 @@ Rectangle {
         "iconFileSpreadsheet": "XLS", "iconFileDocument": "DOC", "iconFilePresentation": "PPT",
         "iconFileZip": "ZIP", "iconFileText": "TXT", "iconFileUnknown": "?",
         "iconMultipleWhiteboards": "▦", "iconDocuments": "▤", "iconEditStrokes": "✎",
-        "iconClearWhiteboard": "✕", "iconTrash": "⌫", "iconStrokePencil": "✎"
+        "iconClearWhiteboard": "✕", "iconTrash": "⌫", "iconStrokePencil": "✎",
+        // The document library's kinds and row actions.
+        "pdfIcon": "PDF", "imageIcon": "IMG", "videoIcon": "▶", "audioIcon": "♪",
+        "spreadsheetIcon": "XLS", "documentIcon": "DOC", "presentationIcon": "PPT",
+        "zipIcon": "ZIP", "textIcon": "TXT", "unknownIcon": "?", "showInWhiteboardIcon": "▭",
+        "deleteDocumentIcon": "⌫", "refresh": "↻"
     })
 
     objectName: name

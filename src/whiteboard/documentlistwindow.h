@@ -2,17 +2,23 @@
 
 #include "room/components/overlaybasecomponent.h"
 
+#include <QPointer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 namespace vz {
 
+class Effect;
 class Timer;
 
 // The document library overlay (the room view's documentsListWindow), shown while
 // ShowDocumentsList of RoomContext is set. Its rows are built from CurrentDocumentList; a row's
-// actions raise the library's events from the overlay. A refresh that gets no answer ends after
-// RefreshWaitMs, so the spinner never turns for ever.
+// actions (DocumentListItemRenderer) are stopped here and raised afresh from the overlay, with the
+// selection cleared, and so is the back bar's "goBackMenu". A refresh that gets no answer ends
+// after RefreshWaitMs, so the spinner never turns for ever; the refresh icon turns in whole turns
+// of RefreshTurnMs and stops at the end of the turn in which the refresh ends.
+//
+// Parts (optional): goBackMenu (BackTopbarComponent), refreshButton.
 class DocumentListWindow : public OverlayBaseComponent {
     Q_OBJECT
     QML_ELEMENT
@@ -25,6 +31,7 @@ class DocumentListWindow : public OverlayBaseComponent {
 
 public:
     static constexpr int RefreshWaitMs = 15000;
+    static constexpr int RefreshTurnMs = 1000;
 
     explicit DocumentListWindow(QQuickItem *parent = nullptr);
     ~DocumentListWindow() override;
@@ -33,6 +40,8 @@ public:
     int selectedIndex() const { return m_selectedIndex; }
     void setSelectedIndex(int index);
     bool isRefreshing() const { return m_refreshing; }
+    // Whether the refresh icon is turning.
+    bool isTurning() const;
 
     // Rebuilds the rows from the library; the selection goes.
     Q_INVOKABLE void updateDocumentsList();
@@ -54,14 +63,22 @@ Q_SIGNALS:
     void refreshStarted();
     void refreshStopped();
 
+protected:
+    void partsReady() override;
+
 private:
     QVariantMap row(int index) const;
     void setRefreshing(bool refreshing);
+    void followFlag();
+    void listenToRows();
+    void turnRefreshIcon();
 
     QVariantList m_rows;
     int m_selectedIndex = -1;
     bool m_refreshing = false;
     Timer *m_refreshWait = nullptr;
+    bool m_keepTurning = false;
+    QPointer<Effect> m_turn;
 };
 
 } // namespace vz

@@ -2,6 +2,8 @@
 
 #include "platform/ui/uiitem.h"
 #include "room/context/roomcontext.h"
+#include "whiteboard/documentlistitemrenderer.h"
+#include "whiteboard/documentlistwindow.h"
 #include "whiteboard/whiteboardwindow.h"
 
 namespace vz::test {
@@ -37,6 +39,31 @@ QJsonArray paintParameters(int counter, const QString &name)
                       10,
                       10,
                       name};
+}
+
+int libraryRow(const DocumentListWindow &library, const QString &key)
+{
+    const QVariantList rows = library.rows();
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows.at(i).toMap().value(QStringLiteral("key")).toString() == key)
+            return i;
+    return -1;
+}
+
+void libraryRowAction(DocumentListWindow &library, const QString &key, bool remove)
+{
+    const int index = libraryRow(library, key);
+    auto *row = new DocumentListItemRenderer(&library);
+    row->completeBare();
+    row->setRecord(library.rows().value(index).toMap());
+    row->setRowIndex(index);
+    library.tapRow(index);
+    row->setListSelectedIndex(library.selectedIndex());
+    if (remove)
+        row->deleteTapped();
+    else
+        row->showInWhiteboardTapped();
+    delete row;
 }
 
 } // namespace vz::test

@@ -5,6 +5,7 @@
 #include <QString>
 
 namespace vz {
+class DocumentListWindow;
 class UiItem;
 class WhiteboardWindow;
 } // namespace vz
@@ -29,5 +30,11 @@ void addBoardParts(WhiteboardWindow *window);
 // A freehand stroke as it travels: kind, one segment, fill, weight, colour, then the counter,
 // the box and the name.
 QJsonArray paintParameters(int counter, const QString &name);
+
+// The library's row of the document `key`, -1 when it has none.
+int libraryRow(const DocumentListWindow &library, const QString &key);
+// Selects the row of `key` and takes its show-on-board action (its delete action when
+// `remove`), as the row's renderer raises it inside the overlay.
+void libraryRowAction(DocumentListWindow &library, const QString &key, bool remove);
 
 } // namespace vz::test

@@ -310,14 +310,7 @@ TEST_F(BoardManagerTest, ADoubleTapFitsThePageAgain)
 // refused, and a deletion's end closes only the library's own confirmation.
 class LibraryTest : public BoardManagerTest {
 protected:
-    int rowOf(const QString &key) const
-    {
-        const QVariantList rows = list->rows();
-        for (int i = 0; i < rows.size(); ++i)
-            if (rows.at(i).toMap().value(QStringLiteral("key")).toString() == key)
-                return i;
-        return -1;
-    }
+    int rowOf(const QString &key) const { return libraryRow(*list, key); }
     PopUpComponent *popup() const
     {
         PopUpComponent *p = room->uiController()->notificationsPopup();

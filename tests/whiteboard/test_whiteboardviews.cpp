@@ -11,6 +11,7 @@
 #include "room/context/roomcontext.h"
 #include "shell/properties/phoneproperties.h"
 #include "shell/properties/tabletproperties.h"
+#include "support/countingnam.h"
 #include "support/offscreenview.h"
 #include "support/viewstyles.h"
 #include "whiteboard/documentpagercomponent.h"
@@ -24,16 +25,13 @@
 #include "whiteboard/whiteboardwindow.h"
 
 #include <QJsonObject>
-#include <QNetworkAccessManager>
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QQmlNetworkAccessManagerFactory>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <memory>
 
 using namespace vz;
@@ -45,28 +43,6 @@ using test::kViewDevices;
 using test::sceneRect;
 using test::ViewDevice;
 
-std::atomic<int> g_requests{0};
-
-// Counts every request the QML engine would make over the network.
-class CountingNam : public QNetworkAccessManager {
-protected:
-    QNetworkReply *createRequest(Operation op, const QNetworkRequest &request,
-                                 QIODevice *data) override
-    {
-        ++g_requests;
-        return QNetworkAccessManager::createRequest(op, request, data);
-    }
-};
-class CountingFactory : public QQmlNetworkAccessManagerFactory {
-public:
-    QNetworkAccessManager *create(QObject *parent) override
-    {
-        auto *nam = new CountingNam;
-        nam->setParent(parent);
-        return nam;
-    }
-};
-
 class WhiteboardViewsTest : public ::testing::TestWithParam<ViewDevice> {
 protected:
     void SetUp() override
@@ -76,7 +52,6 @@ protected:
         OverlayBaseComponent::forgetAllSources();
         Texts::Instance()->setLocale(QStringLiteral("en_US"));
         engine.setNetworkAccessManagerFactory(&nams);
-        g_requests = 0;
         profile.reset(d.phone ? static_cast<DeviceProperties *>(new PhoneProperties)
                               : static_cast<DeviceProperties *>(new TabletProperties));
         RoomContext::setCurrentDeviceProperties(profile.get());
@@ -110,7 +85,7 @@ protected:
     }
 
     VirtualTime vt{16};
-    CountingFactory nams;
+    test::CountingNetworkFactory nams;
     std::unique_ptr<DeviceProperties> profile;
     QQmlEngine engine;
     QQuickWindow window;
@@ -313,7 +288,7 @@ TEST_P(WhiteboardViewsTest, SelectionWithFourTilesAndAMarkupLabelShownLiterally)
               "iconFileAudio");
     EXPECT_TRUE(overlay->tile(QStringLiteral("_whiteboard_two"))->isCurrent());
     grab(QStringLiteral("selection"));
-    EXPECT_EQ(g_requests.load(), 0) << "the label's image address is never fetched";
+    EXPECT_EQ(nams.requests(), 0) << "the label's image address is never fetched";
     RoomContext::setWhiteboardSelectionVisible(false);
 }
 
