@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,37 @@ TEST_P(VideoViewTest, TestCameraPreview)
     view->clear();
     EXPECT_FALSE(camera.isOpen()) << "closed when the preview goes";
     EXPECT_FALSE(view->hasPicture());
+}
+
+// A view slid out of its window (a phone's column out of view) keeps taking pictures without
+// handing them to its sink, so the scene does not draw again for each; back in view, the
+// sink shows the newest picture at once, even from a source that has stopped.
+TEST_P(VideoViewTest, OffTheWindowThePicturesWaitForTheViewToComeBack)
+{
+    VideoView *view = make();
+    ASSERT_TRUE(view && view->videoSink());
+    view->setSize(QSizeF(160, 120));
+    view->setPosition(QPointF(window.width() + 40, 20));
+
+    Camera camera(0, QStringLiteral("Test camera (front)"), Camera::Position::Front);
+    media::TestVideoCapture capture;
+    camera.setCapture(&capture);
+    camera.setMode(192, 144, 25);
+    view->setCamera(&camera);
+    run(400);
+    EXPECT_FALSE(view->showsOnWindow());
+    EXPECT_GE(view->picturesShown(), 5) << "pictures still arrive";
+    EXPECT_FALSE(view->videoSink()->videoFrame().isValid()) << "none reached the sink";
+
+    // The source goes; the view slides back, partly inside the window.
+    view->setCamera(nullptr);
+    const int last = media::TestVideoCapture::readFrameNumber(view->picture());
+    view->setX(window.width() - 60);
+    EXPECT_TRUE(view->showsOnWindow());
+    // The move makes the window draw a frame of its own (not a grab): the hand-over rides on it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->videoSink()->videoFrame().isValid(); }, 5000));
+    ASSERT_TRUE(view->videoSink()->videoFrame().isValid());
+    EXPECT_EQ(media::TestVideoCapture::readFrameNumber(view->videoSink()->videoFrame()), last);
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, VideoViewTest, ::testing::ValuesIn(kViewDevices),
