@@ -21,9 +21,7 @@
 #include "room/context/roomcontext.h"
 #include "room/controllers/uicontroller.h"
 #include "streaming/streamingcontroller.h"
-#include "whiteboard/documentpagercomponent.h"
 #include "whiteboard/whiteboardcontroller.h"
-#include "whiteboard/whiteboardoptionscomponent.h"
 #include "whiteboard/whiteboardwindow.h"
 
 namespace vz {
@@ -144,16 +142,7 @@ void BreakoutRoomsController::applyOwnRights(const PermissionsDTO &rights)
     user->setIsAllowedToWriteInWhiteboard(rights.allowWriteInWhiteboard);
     if (rights.allowWriteInWhiteboard)
         return;
-    auto *board = qobject_cast<WhiteboardWindow *>(room->whiteboardWindow());
-    if (board) {
-        board->hideStrokesEditor();
-        if (DocumentPagerComponent *pager = board->whiteboardPager())
-            pager->quickHide();
-    }
-    if (auto *options = qobject_cast<WhiteboardOptionsComponent *>(room->whiteboardOptions()))
-        options->close();
-    RoomContext::setShowDocumentsList(false);
-    RoomContext::setWhiteboardSelectionVisible(false);
+    WhiteboardWindow::closeWritingTools(room->whiteboardWindow(), room->whiteboardOptions());
 }
 
 void BreakoutRoomsController::applyOthersRights(const QList<QStringList> &rooms,

@@ -16,6 +16,7 @@
 #include "strokescanvas.h"
 #include "strokeseditortopbar.h"
 #include "taprecognizer.h"
+#include "whiteboardoptionscomponent.h"
 
 namespace vz {
 
@@ -336,6 +337,19 @@ void WhiteboardWindow::setBoardMessage(const QString &boardId, const QString &me
         return;
     m_boardMessages.insert(boardId, message);
     Q_EMIT boardMessagesChanged();
+}
+
+void WhiteboardWindow::closeWritingTools(QQuickItem *window, QQuickItem *options)
+{
+    if (auto *board = qobject_cast<WhiteboardWindow *>(window)) {
+        board->hideStrokesEditor();
+        if (DocumentPagerComponent *pager = board->whiteboardPager())
+            pager->quickHide();
+    }
+    if (auto *menu = qobject_cast<WhiteboardOptionsComponent *>(options))
+        menu->close();
+    RoomContext::setShowDocumentsList(false);
+    RoomContext::setWhiteboardSelectionVisible(false);
 }
 
 } // namespace vz

@@ -47,6 +47,11 @@ public:
     explicit WhiteboardWindow(QQuickItem *parent = nullptr);
     ~WhiteboardWindow() override;
 
+    // What a participant who may no longer write on the boards must not keep open: the stroke
+    // editor, the pager, the options menu (`options`, a WhiteboardOptionsComponent), the
+    // library and the board selection. Either item may be nullptr.
+    static void closeWritingTools(QQuickItem *window, QQuickItem *options);
+
     DocumentPagerComponent *whiteboardPager() const;
     StrokesEditorTopbar *strokesEditorTopbar() const;
     // The board area's pinch, for the board manager; nullptr without a gesture surface.

@@ -40,7 +40,6 @@
 #include "shell/properties/deviceproperties.h"
 #include "streaming/streamingcontroller.h"
 #include "uicontroller.h"
-#include "whiteboard/documentpagercomponent.h"
 #include "whiteboard/documentscontroller.h"
 #include "whiteboard/whiteboardcontroller.h"
 #include "whiteboard/whiteboardoptionscomponent.h"
@@ -359,17 +358,8 @@ void RoomController::onFloorGiven(const FloorGivenEvent &event)
              user->IsAllowedToBroadcastAudioAndVideo() ||
          current->IsAllowedToBroadcastAudio() != user->IsAllowedToBroadcastAudio()))
         stopBroadcasting();
-    if (!user->IsAllowedToWriteInWhiteboard()) {
-        if (auto *board = qobject_cast<WhiteboardWindow *>(room->whiteboardWindow())) {
-            board->hideStrokesEditor();
-            if (DocumentPagerComponent *pager = board->whiteboardPager())
-                pager->quickHide();
-        }
-        if (auto *options = qobject_cast<WhiteboardOptionsComponent *>(room->whiteboardOptions()))
-            options->close();
-        RoomContext::setShowDocumentsList(false);
-        RoomContext::setWhiteboardSelectionVisible(false);
-    }
+    if (!user->IsAllowedToWriteInWhiteboard())
+        WhiteboardWindow::closeWritingTools(room->whiteboardWindow(), room->whiteboardOptions());
     RoomContext::setHandRaised(false);
     RoomContext::setCurrentUser(user);
     room->uiController()->openPermissionsChangedWindow();
