@@ -6,6 +6,8 @@
 #include <QNetworkReply>
 #include <QPainter>
 
+#include <cmath>
+
 namespace vz {
 
 namespace {
@@ -43,6 +45,7 @@ void PageImageItem::setSource(const QUrl &url)
         m_reply->abort();
     m_source = url;
     m_image = QImage();
+    updateOpaque();
     m_status = Loading;
     Q_EMIT sourceChanged();
     Q_EMIT statusChanged();
@@ -93,6 +96,7 @@ void PageImageItem::finishLoading(const QImage &image)
         return;
     }
     m_image = image;
+    updateOpaque();
     m_status = Ready;
     update();
     Q_EMIT statusChanged();
@@ -102,17 +106,40 @@ void PageImageItem::finishLoading(const QImage &image)
 void PageImageItem::failLoading()
 {
     m_image = QImage();
+    updateOpaque();
     m_status = Error;
     update();
     Q_EMIT statusChanged();
     Q_EMIT failed();
 }
 
+void PageImageItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        updateOpaque();
+}
+
+void PageImageItem::updateOpaque()
+{
+    bool fills = false;
+    if (!m_image.isNull() && !m_image.hasAlphaChannel() && width() > 0 && height() > 0) {
+        const QSizeF drawn = QSizeF(m_image.size()).scaled(size(), Qt::KeepAspectRatio);
+        fills = width() - drawn.width() <= 0.5 && height() - drawn.height() <= 0.5;
+    }
+    setOpaquePainting(fills);
+}
+
 void PageImageItem::paint(QPainter *painter)
 {
     if (m_image.isNull() || width() <= 0 || height() <= 0)
         return;
-    QSizeF size = QSizeF(m_image.size()).scaled(QSizeF(width(), height()), Qt::KeepAspectRatio);
+    // Opaque, the page covers every pixel of the item, the last row and column whole (it is
+    // off its aspect ratio by half a pixel at most), so no dark edge shows.
+    const QSizeF size =
+        opaquePainting()
+            ? QSizeF(std::ceil(width()), std::ceil(height()))
+            : QSizeF(m_image.size()).scaled(QSizeF(width(), height()), Qt::KeepAspectRatio);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     painter->drawImage(QRectF(QPointF(0, 0), size), m_image);
 }

@@ -14,9 +14,10 @@ namespace vz {
 
 // A document page on a board: the image fetched from an http or https address (any other
 // scheme fails at once), decoded under a memory limit, drawn letterboxed (aspect ratio kept)
-// from the item's top-left corner. The board manager names it B + "_image" and puts it first
-// in the board's content container. The address is never logged: it carries the session key
-// and the user's token.
+// from the item's top-left corner. A page with no alpha channel that fills the item is
+// drawn as opaque, so the renderer skips what lies under it. The board manager names it B +
+// "_image" and puts it first in the board's content container. The address is never logged: it
+// carries the session key and the user's token.
 class PageImageItem : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
@@ -54,6 +55,9 @@ public:
 
     void paint(QPainter *painter) override;
 
+protected:
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+
 Q_SIGNALS:
     void sourceChanged();
     void statusChanged();
@@ -62,6 +66,7 @@ Q_SIGNALS:
 
 private:
     void fetch(const QUrl &url);
+    void updateOpaque();
 
     QUrl m_source;
     QImage m_image;

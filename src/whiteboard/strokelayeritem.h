@@ -4,18 +4,21 @@
 #include "whiteboard/strokes/strokelayer.h"
 #include "whiteboard/strokes/strokeraster.h"
 
-#include <QQuickPaintedItem>
+#include <QQuickItem>
+#include <QRegion>
 #include <QtQml/qqmlregistration.h>
 
 namespace vz {
 
-// A board's strokes layer: one cached bitmap of the board's strokes (StrokeRaster), shown by a
-// painted item. The item's size is the board content's size times the board's scale; the
-// bitmap holds screen pixels (that times the device pixel ratio). A command repaints only
-// the area it changes; while the layer is hidden nothing is painted, and what changed is
-// painted when it shows again. The board manager names it B + "_strokes_container" and puts
+// A board's strokes layer: one cached bitmap of the board's strokes (StrokeRaster), shown as
+// square tiles, each its own texture. The item's size is the board content's size times the
+// board's scale; the bitmap holds screen pixels (that times the device pixel ratio). A
+// command repaints only the area it changes, and only the tiles over that area are handed
+// to the scene again, so a stroke drawn or deleted costs the renderer its tiles, not the
+// whole board. While the layer is hidden nothing is painted, and what changed is painted
+// when it shows again. The board manager names it B + "_strokes_container" and puts
 // it on layer 10 of the board's content container.
-class StrokeLayerItem : public QQuickPaintedItem, public EventDispatcher, public StrokeLayer {
+class StrokeLayerItem : public QQuickItem, public EventDispatcher, public StrokeLayer {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(qreal contentWidth READ contentWidth WRITE setContentWidth NOTIFY geometryChanged)
@@ -25,6 +28,8 @@ class StrokeLayerItem : public QQuickPaintedItem, public EventDispatcher, public
 public:
     static constexpr const char *EVENT_CLEARCURRENTWITHEBOARD = "clearCurrentWitheboard";
     static constexpr int Layer = 10;
+    // A tile's side, in bitmap pixels.
+    static constexpr int TilePixels = 256;
     // The object name of board B's strokes layer.
     static QString layerId(const QString &boardId)
     {
@@ -59,13 +64,13 @@ public:
     void raiseClearBoard() override;
 
     const StrokeRaster &raster() const { return m_raster; }
-    void paint(QPainter *painter) override;
 
 Q_SIGNALS:
     void geometryChanged();
 
 protected:
     void itemChange(ItemChange change, const ItemChangeData &value) override;
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
     EventDispatcher *naturalEventParent() const override;
 
 private:
@@ -75,6 +80,8 @@ private:
     QSizeF m_contentSize;
     qreal m_scale = 1;
     qreal m_devicePixelRatio = 0; // 0: the window's
+    qreal m_pixelRatio = 1;       // the one painted at
+    QRegion m_changed;            // bitmap pixels painted since the tiles were last handed over
 };
 
 } // namespace vz

@@ -32,8 +32,11 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPainter>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -513,6 +516,56 @@ TEST_F(BoardManagerTest, ASwipeOnTheBoardsStaysThereOnceTheBoardHoldsAStroke)
     WhiteboardGateway::Instance().sendVarsToWhiteboard(envelope("draw", paintParameters(0, "s")));
     window->dispatchEvent(SwipeGestureEvent(0, 80, {200, 200}));
     EXPECT_EQ(reachedRoom, 1) << "one stroke: stopped on the board";
+}
+
+// A page is drawn as opaque only when it has no alpha channel and fills its item; opaque, it
+// covers every pixel of the item, so no dark or empty edge shows.
+TEST(PageImageOpacity, OpaqueOnlyWhenAnImageWithoutAlphaFillsTheItem)
+{
+    struct Row {
+        const char *name;
+        QImage::Format format;
+        QSizeF item;
+        bool opaque;
+        bool lastRowPainted; // the item's bottom right pixel shows the page
+    };
+    const Row rows[] = {
+        {"fitted page", QImage::Format_RGB32, {200, 100}, true, true},
+        {"off by a rounding", QImage::Format_RGB32, {200, 100.5}, true, true},
+        {"letterboxed", QImage::Format_RGB32, {200, 140}, false, false},
+        {"with alpha", QImage::Format_ARGB32, {200, 100}, false, true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        PageImageItem item;
+        item.setSize(row.item);
+        QImage page(400, 200, row.format);
+        page.fill(QColor(0x20, 0x80, 0x40));
+        item.finishLoading(page);
+        ASSERT_EQ(item.status(), PageImageItem::Ready);
+        EXPECT_EQ(item.opaquePainting(), row.opaque);
+        QImage drawn(QSize(200, int(std::ceil(row.item.height()))),
+                     QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        QPainter painter(&drawn);
+        item.paint(&painter);
+        painter.end();
+        const QColor corner = drawn.pixelColor(drawn.width() - 1, drawn.height() - 1);
+        EXPECT_EQ(corner == QColor(0x20, 0x80, 0x40), row.lastRowPainted);
+    }
+    // A resize to a letterbox turns opaque painting off again; loading a new page resets it.
+    PageImageItem item;
+    item.setSize({200, 100});
+    QImage page(400, 200, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    item.finishLoading(page);
+    ASSERT_TRUE(item.opaquePainting());
+    item.setHeight(150);
+    EXPECT_FALSE(item.opaquePainting());
+    item.setHeight(100);
+    EXPECT_TRUE(item.opaquePainting());
+    item.failLoading();
+    EXPECT_FALSE(item.opaquePainting());
 }
 
 } // namespace

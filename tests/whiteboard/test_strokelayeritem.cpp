@@ -102,6 +102,53 @@ TEST_F(StrokeLayerItemTest, RepaintOfPartOfALongStrokeMatchesDrawingItWhole)
     EXPECT_EQ(differing, 0);
 }
 
+TEST(StrokeRasterDenseRepaint, SharedAmongThreadsMatchesPaintingEachStrokeOnce)
+{
+    // Enough strokes of every kind over one area that its repaint is split into bands of
+    // rows painted on several threads; deleting a large square over them must leave the very
+    // pixels a layer gets that never had the square.
+    std::vector<QJsonArray> lists;
+    for (int i = 0; i < 40; ++i) {
+        std::vector<Segment> walk;
+        for (int k = 0; k < 12; ++k) {
+            const double x = 40 + (i * 37 + k * 23) % 300, y = 30 + (i * 53 + k * 41) % 220;
+            walk.push_back({x, y, x + ((k % 3) - 1) * 17.0, y + ((k % 2) ? 19.0 : -13.0)});
+        }
+        lists.push_back(paintList(100 + i, walk, 3 + i % 7, 0x3399CC + i * 0x101));
+    }
+    for (int i = 0; i < 6; ++i) {
+        lists.push_back(lineList(QString::fromLatin1(i % 2 ? "uline" : "line"), 200 + i,
+                                 QLineF(30 + i * 50, 20, 330 - i * 40, 280), 5));
+        lists.push_back(boxList(QString::fromLatin1(i % 2 ? "ellipse" : "rectangle"), 300 + i,
+                                QRectF(60 + i * 35, 40 + i * 25, 90, 70), true, i % 2, 0x00AA00));
+        lists.push_back(letterList(400 + i, QStringLiteral("Wq%1").arg(i),
+                                   QRectF(50 + i * 45, 60 + i * 30, 120, 50), 28));
+    }
+    RasterLayer tested, reference;
+    StrokeList drawn, kept;
+    for (size_t i = 0; i < lists.size(); ++i) {
+        if (i == lists.size() / 2)
+            drawn = applyCommand(tested, std::move(drawn), "draw",
+                                 boxList(QStringLiteral("rectangle"), 1, QRectF(20, 15, 340, 270),
+                                         true, 1, 0x000000, 0xEEEEEE, 8));
+        drawn = applyCommand(tested, std::move(drawn), "draw", lists[i]);
+        kept = applyCommand(reference, std::move(kept), "draw", lists[i]);
+    }
+    ASSERT_EQ(drawn.size(), kept.size() + 1);
+    drawn = applyCommand(tested, std::move(drawn), "delete", QJsonArray{"rectangle1"});
+    ASSERT_TRUE(tested.raster.lastPainted().contains(QRect(20, 15, 340, 270)));
+    const QImage &got = tested.raster.image(), &want = reference.raster.image();
+    int differing = 0, inked = 0;
+    for (int y = 0; y < want.height(); ++y) {
+        for (int x = 0; x < want.width(); ++x) {
+            differing += !near(got.pixelColor(x, y), want.pixelColor(x, y), 2);
+            inked += want.pixelColor(x, y).alpha() > 0;
+        }
+    }
+    EXPECT_GT(inked, 10000) << "the strokes cover much of the area";
+    EXPECT_EQ(differing, 0);
+}
+
 TEST_F(StrokeLayerItemTest, ScaleChangeKeepsStrokesWhereTheyBelongOnScreen)
 {
     run("draw", paintList(1, {{100, 100, 140, 100}}, 4, 0xFF0000));

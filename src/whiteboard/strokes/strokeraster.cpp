@@ -1,9 +1,15 @@
 #include "strokeraster.h"
 
 #include <QPainter>
+#include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 
 namespace vz {
 
@@ -14,7 +20,113 @@ quint64 cellKey(qint64 cx, qint64 cy)
     return (quint64(quint32(cx)) << 32) | quint32(cy);
 }
 
+// A repaint over this many strokes or more is shared among threads, in bands of rows no
+// thinner than this: below either, the set-up of a band costs more than it saves.
+constexpr qsizetype kParallelStrokes = 24;
+constexpr int kMinBandRows = 12;
+// Bands per painting thread, so that a thread done early takes another band.
+constexpr int kBandsPerThread = 2;
+
+// The strokes over `clip` (screen pixels of `image`), cleared and painted in their order.
+// `origin` is the image row `image`'s first row stands for; a band paints into a view of its
+// own rows of the bitmap, so the pixels come out as one painter over the whole area makes
+// them.
+void paintStrokes(QImage &image, int origin, const QRect &clip, double ppu,
+                  const std::vector<const Stroke *> &strokes, const std::vector<QRectF> &bounds)
+{
+    const QRect local = clip.translated(0, -origin);
+    const QRectF area(clip.x() / ppu, clip.y() / ppu, clip.width() / ppu, clip.height() / ppu);
+    QPainter painter(&image);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(local, Qt::transparent);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setClipRect(local);
+    painter.translate(0, -origin);
+    painter.scale(ppu, ppu);
+    for (size_t i = 0; i < strokes.size(); ++i) {
+        if (bounds[i].intersects(area))
+            strokes[i]->paintIn(painter, area);
+    }
+}
+
+// One shared repaint: the bands, taken in turn by the GUI thread and the pool's threads.
+// Every band is a view of its own rows of the bitmap, so no two threads write one pixel, and
+// the GUI thread returns only once every band taken is painted.
+struct BandedPaint {
+    uchar *bits = nullptr;
+    qsizetype bytesPerLine = 0;
+    int width = 0;
+    QImage::Format format = QImage::Format_ARGB32_Premultiplied;
+    double ppu = 1;
+    std::vector<QRect> bands;
+    std::vector<const Stroke *> strokes;
+    std::vector<QRectF> bounds;
+    std::atomic<size_t> next{0};
+    std::mutex mutex;
+    std::condition_variable finished;
+    size_t done = 0;
+
+    // Paints bands until none is left; false when there was none to take.
+    bool work()
+    {
+        bool took = false;
+        for (size_t i = next++; i < bands.size(); i = next++) {
+            took = true;
+            const QRect &band = bands[i];
+            QImage rows(bits + band.y() * bytesPerLine, width, band.height(), bytesPerLine, format);
+            paintStrokes(rows, band.y(), band, ppu, strokes, bounds);
+            std::lock_guard lock(mutex);
+            if (++done == bands.size())
+                finished.notify_all();
+        }
+        return took;
+    }
+    void wait()
+    {
+        std::unique_lock lock(mutex);
+        finished.wait(lock, [&] { return done == bands.size(); });
+    }
+};
+
 } // namespace
+
+void StrokeRaster::paintOver(const QRect &pixels, const std::vector<const Entry *> &over)
+{
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const int threads = std::max(1, pool->maxThreadCount()) + 1;
+    const int bands = std::min(pixels.height() / kMinBandRows, threads * kBandsPerThread);
+    auto job = std::make_shared<BandedPaint>();
+    job->strokes.reserve(over.size());
+    job->bounds.reserve(over.size());
+    for (const Entry *entry : over) {
+        job->strokes.push_back(entry->stroke.get());
+        job->bounds.push_back(entry->bounds);
+    }
+    if (qsizetype(over.size()) < kParallelStrokes || bands < 2) {
+        paintStrokes(m_image, 0, pixels, m_pixelsPerUnit, job->strokes, job->bounds);
+        painted(pixels);
+        return;
+    }
+    job->bits = m_image.bits(); // detached here, on this thread
+    job->bytesPerLine = m_image.bytesPerLine();
+    job->width = m_image.width();
+    job->format = m_image.format();
+    job->ppu = m_pixelsPerUnit;
+    for (int i = 0; i < bands; ++i) {
+        const int top = pixels.top() + int(qint64(pixels.height()) * i / bands);
+        const int bottom = pixels.top() + int(qint64(pixels.height()) * (i + 1) / bands);
+        job->bands.emplace_back(pixels.left(), top, pixels.width(), bottom - top);
+    }
+    // A thread that starts after the last band is taken finds nothing and ends; the job is
+    // shared, so it outlives this call for such a thread.
+    for (int i = 0; i < std::min(bands - 1, threads - 1); ++i)
+        pool->start([job] { job->work(); });
+    job->work();
+    job->wait();
+    painted(pixels);
+}
 
 StrokeRaster::StrokeRaster() = default;
 StrokeRaster::~StrokeRaster() = default;
@@ -37,6 +149,7 @@ void StrokeRaster::setGeometry(const QSizeF &contentSize, double pixelsPerUnit)
         size = QSize(int(content.width() * ppu), int(content.height() * ppu));
     m_image = QImage(size, QImage::Format_ARGB32_Premultiplied);
     m_image.fill(Qt::transparent);
+    ++m_generation;
     if (reindex) {
         m_grid.clear();
         for (const Entry &entry : m_entries)
@@ -256,16 +369,7 @@ void StrokeRaster::repaint(const QRectF &content)
                 over.push_back(entry);
         }
     }
-    QPainter painter(&m_image);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(pixels, Qt::transparent);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setClipRect(pixels);
-    painter.scale(m_pixelsPerUnit, m_pixelsPerUnit);
-    for (const Entry *entry : over)
-        entry->stroke->paintIn(painter, area);
+    paintOver(pixels, over);
     painted(pixels);
 }
 

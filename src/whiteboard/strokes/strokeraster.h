@@ -55,6 +55,9 @@ public:
     qsizetype count() const { return qsizetype(m_entries.size()); }
     bool contains(const Stroke *stroke) const { return m_order.contains(stroke); }
     const QImage &image() const { return m_image; }
+    // Counts the times the bitmap was made anew (cleared at another size or scale); what
+    // was taken of an older one is stale.
+    quint64 bitmapGeneration() const { return m_generation; }
     // The bitmap's pixels painted by the last change (empty when nothing was painted).
     QRect lastPainted() const { return m_lastPainted; }
     // Told every pixel rectangle the raster paints.
@@ -76,6 +79,8 @@ private:
     Entry *find(quint64 order);
     void paintStroke(const Stroke &stroke);
     void repaint(const QRectF &content);
+    // Clears `pixels` and paints `over` (in order) into it.
+    void paintOver(const QRect &pixels, const std::vector<const Entry *> &over);
     void painted(const QRect &pixels);
     void paintStale();
     template <class F> void forCells(const QRectF &content, F &&f) const;
@@ -92,6 +97,7 @@ private:
     QHash<const Stroke *, quint64> m_order;
     QHash<quint64, std::vector<quint64>> m_grid; // cell -> orders of the strokes over it
     quint64 m_nextOrder = 0;
+    quint64 m_generation = 0;
     QRect m_lastPainted;
     std::function<void(const QRect &)> m_painted;
 };
