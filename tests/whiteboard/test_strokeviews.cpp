@@ -86,6 +86,54 @@ TEST_P(StrokeViews, EachKindAtTwoScales)
     }
 }
 
+TEST_P(StrokeViews, TilesShowWhatWasDrawnBeforeTheWindowAndFollowDeletesAndRescales)
+{
+    // Strokes drawn before the layer is on a window, across the tiles' seams (every 256
+    // bitmap pixels): all show once it is, and again after it left the window and came back;
+    // a delete clears its tiles only; a new scale re-makes every tile.
+    auto *layer = new StrokeLayerItem;
+    layer->setContentSize(QSizeF(360, 500));
+    layer->setContentScale(1);
+    StrokeList strokes;
+    const QJsonArray lists[] = {
+        lineList(QStringLiteral("line"), 1, QLineF(20, 250, 340, 250), 12, 0xDF4949),
+        lineList(QStringLiteral("line"), 2, QLineF(258, 20, 258, 480), 12, 0x3399CC),
+        boxList(QStringLiteral("rectangle"), 3, QRectF(280, 380, 70, 90), false, 1, 0, 0x66BB66),
+    };
+    for (const QJsonArray &list : lists)
+        strokes = DrawStrokeCommand(list).execute(*layer, std::move(strokes));
+    layer->setParentItem(window.contentItem());
+    layer->setPosition(QPointF(10, 10));
+    auto px = [&](const QImage &image, double x, double y, double scale = 1) {
+        return image.pixelColor((QPointF(10, 10) + QPointF(x, y) * scale).toPoint());
+    };
+    QImage image = grabWindow(vt, window, QStringLiteral("strokes-tiles"), GetParam());
+    EXPECT_LT(colourDistance(px(image, 40, 250), QColor(0xDF4949)), 12) << "first tile";
+    EXPECT_LT(colourDistance(px(image, 330, 250), QColor(0xDF4949)), 12) << "last tile";
+    EXPECT_LT(colourDistance(px(image, 258, 470), QColor(0x3399CC)), 12);
+    EXPECT_LT(colourDistance(px(image, 320, 430), QColor(0x66BB66)), 12) << "bottom right tile";
+
+    // Off the window and back, the layer's scene nodes are made anew, from the whole bitmap.
+    layer->setParentItem(nullptr);
+    grabWindow(vt, window, QStringLiteral("strokes-tiles"), GetParam());
+    layer->setParentItem(window.contentItem());
+    image = grabWindow(vt, window, QStringLiteral("strokes-tiles"), GetParam());
+    EXPECT_LT(colourDistance(px(image, 40, 250), QColor(0xDF4949)), 12) << "back on the window";
+    EXPECT_LT(colourDistance(px(image, 320, 430), QColor(0x66BB66)), 12);
+
+    strokes = DeleteStrokeCommand(QJsonArray{"line2"}).execute(*layer, std::move(strokes));
+    image = grabWindow(vt, window, QStringLiteral("strokes-tiles"), GetParam());
+    EXPECT_LT(colourDistance(px(image, 258, 470), Qt::white), 12) << "deleted";
+    EXPECT_LT(colourDistance(px(image, 258, 250), QColor(0xDF4949)), 12) << "the line under it";
+    EXPECT_LT(colourDistance(px(image, 320, 430), QColor(0x66BB66)), 12);
+
+    layer->setContentScale(0.5);
+    image = grabWindow(vt, window, QStringLiteral("strokes-tiles"), GetParam());
+    EXPECT_LT(colourDistance(px(image, 330, 250, 0.5), QColor(0xDF4949)), 12);
+    EXPECT_LT(colourDistance(px(image, 320, 430, 0.5), QColor(0x66BB66)), 12);
+    EXPECT_LT(colourDistance(px(image, 320, 430), Qt::white), 12) << "nothing left at scale 1";
+}
+
 TEST(StrokeItemsInQml, MadeFromTheWhiteboardModule)
 {
     QQmlEngine engine;
