@@ -104,49 +104,70 @@ TEST_F(StrokeLayerItemTest, RepaintOfPartOfALongStrokeMatchesDrawingItWhole)
 
 TEST(StrokeRasterDenseRepaint, SharedAmongThreadsMatchesPaintingEachStrokeOnce)
 {
-    // Enough strokes of every kind over one area that its repaint is split into bands of
-    // rows painted on several threads; deleting a large square over them must leave the very
-    // pixels a layer gets that never had the square.
-    std::vector<QJsonArray> lists;
-    for (int i = 0; i < 40; ++i) {
-        std::vector<Segment> walk;
-        for (int k = 0; k < 12; ++k) {
-            const double x = 40 + (i * 37 + k * 23) % 300, y = 30 + (i * 53 + k * 41) % 220;
-            walk.push_back({x, y, x + ((k % 3) - 1) * 17.0, y + ((k % 2) ? 19.0 : -13.0)});
+    // Enough strokes of every kind over one area that its repaint is shared among threads:
+    // a small area by runs of its strokes, each into a layer of its own, a large one by bands
+    // of rows. Deleting a large square over them must leave the pixels a layer gets that never
+    // had the square (premultiplied, within a rounding of the anti-aliased edges).
+    struct Row {
+        const char *name;
+        QSize board;
+        double k; // the strokes' spread over the board
+    };
+    for (const Row &row : {Row{"a small area, shared by its strokes", {400, 300}, 1},
+                           Row{"a large area, shared by its rows", {800, 700}, 2.2}}) {
+        SCOPED_TRACE(row.name);
+        const double k = row.k;
+        std::vector<QJsonArray> lists;
+        for (int i = 0; i < 40; ++i) {
+            std::vector<Segment> walk;
+            for (int j = 0; j < 12; ++j) {
+                const double x = k * (40 + (i * 37 + j * 23) % 300);
+                const double y = k * (30 + (i * 53 + j * 41) % 220);
+                walk.push_back({x, y, x + ((j % 3) - 1) * 17.0, y + ((j % 2) ? 19.0 : -13.0)});
+            }
+            lists.push_back(paintList(100 + i, walk, 3 + i % 7, 0x3399CC + i * 0x101));
         }
-        lists.push_back(paintList(100 + i, walk, 3 + i % 7, 0x3399CC + i * 0x101));
-    }
-    for (int i = 0; i < 6; ++i) {
-        lists.push_back(lineList(QString::fromLatin1(i % 2 ? "uline" : "line"), 200 + i,
-                                 QLineF(30 + i * 50, 20, 330 - i * 40, 280), 5));
-        lists.push_back(boxList(QString::fromLatin1(i % 2 ? "ellipse" : "rectangle"), 300 + i,
-                                QRectF(60 + i * 35, 40 + i * 25, 90, 70), true, i % 2, 0x00AA00));
-        lists.push_back(letterList(400 + i, QStringLiteral("Wq%1").arg(i),
-                                   QRectF(50 + i * 45, 60 + i * 30, 120, 50), 28));
-    }
-    RasterLayer tested, reference;
-    StrokeList drawn, kept;
-    for (size_t i = 0; i < lists.size(); ++i) {
-        if (i == lists.size() / 2)
-            drawn = applyCommand(tested, std::move(drawn), "draw",
-                                 boxList(QStringLiteral("rectangle"), 1, QRectF(20, 15, 340, 270),
-                                         true, 1, 0x000000, 0xEEEEEE, 8));
-        drawn = applyCommand(tested, std::move(drawn), "draw", lists[i]);
-        kept = applyCommand(reference, std::move(kept), "draw", lists[i]);
-    }
-    ASSERT_EQ(drawn.size(), kept.size() + 1);
-    drawn = applyCommand(tested, std::move(drawn), "delete", QJsonArray{"rectangle1"});
-    ASSERT_TRUE(tested.raster.lastPainted().contains(QRect(20, 15, 340, 270)));
-    const QImage &got = tested.raster.image(), &want = reference.raster.image();
-    int differing = 0, inked = 0;
-    for (int y = 0; y < want.height(); ++y) {
-        for (int x = 0; x < want.width(); ++x) {
-            differing += !near(got.pixelColor(x, y), want.pixelColor(x, y), 2);
-            inked += want.pixelColor(x, y).alpha() > 0;
+        for (int i = 0; i < 6; ++i) {
+            lists.push_back(lineList(QString::fromLatin1(i % 2 ? "uline" : "line"), 200 + i,
+                                     QLineF(k * (30 + i * 50), k * 20, k * (330 - i * 40), k * 280),
+                                     5));
+            lists.push_back(boxList(QString::fromLatin1(i % 2 ? "ellipse" : "rectangle"), 300 + i,
+                                    QRectF(k * (60 + i * 35), k * (40 + i * 25), 90, 70), true,
+                                    i % 2, 0x00AA00));
+            lists.push_back(letterList(400 + i, QStringLiteral("Wq%1").arg(i),
+                                       QRectF(k * (50 + i * 45), k * (60 + i * 30), 120, 50), 28));
         }
+        const QRectF square(20, 15, row.board.width() - 40, row.board.height() - 30);
+        RasterLayer tested(row.board), reference(row.board);
+        StrokeList drawn, kept;
+        for (size_t i = 0; i < lists.size(); ++i) {
+            if (i == lists.size() / 2)
+                drawn = applyCommand(tested, std::move(drawn), "draw",
+                                     boxList(QStringLiteral("rectangle"), 1, square, true, 1,
+                                             0x000000, 0xEEEEEE, 8));
+            drawn = applyCommand(tested, std::move(drawn), "draw", lists[i]);
+            kept = applyCommand(reference, std::move(kept), "draw", lists[i]);
+        }
+        ASSERT_EQ(drawn.size(), kept.size() + 1);
+        drawn = applyCommand(tested, std::move(drawn), "delete", QJsonArray{"rectangle1"});
+        ASSERT_TRUE(tested.raster.lastPainted().contains(square.toRect()));
+        const QImage &got = tested.raster.image(), &want = reference.raster.image();
+        ASSERT_EQ(got.format(), QImage::Format_ARGB32_Premultiplied);
+        int differing = 0, inked = 0;
+        for (int y = 0; y < want.height(); ++y) {
+            const auto *a = reinterpret_cast<const QRgb *>(got.constScanLine(y));
+            const auto *b = reinterpret_cast<const QRgb *>(want.constScanLine(y));
+            for (int x = 0; x < want.width(); ++x) {
+                differing += std::abs(qRed(a[x]) - qRed(b[x])) > 2 ||
+                             std::abs(qGreen(a[x]) - qGreen(b[x])) > 2 ||
+                             std::abs(qBlue(a[x]) - qBlue(b[x])) > 2 ||
+                             std::abs(qAlpha(a[x]) - qAlpha(b[x])) > 2;
+                inked += qAlpha(b[x]) > 0;
+            }
+        }
+        EXPECT_GT(inked, 10000) << "the strokes cover much of the area";
+        EXPECT_EQ(differing, 0);
     }
-    EXPECT_GT(inked, 10000) << "the strokes cover much of the area";
-    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(StrokeLayerItemTest, ScaleChangeKeepsStrokesWhereTheyBelongOnScreen)

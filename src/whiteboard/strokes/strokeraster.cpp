@@ -20,21 +20,29 @@ quint64 cellKey(qint64 cx, qint64 cy)
     return (quint64(quint32(cx)) << 32) | quint32(cy);
 }
 
-// A repaint over this many strokes or more is shared among threads, in bands of rows no
-// thinner than this: below either, the set-up of a band costs more than it saves.
+// A repaint over this many strokes or more is shared among threads; below, the set-up costs
+// more than it saves.
 constexpr qsizetype kParallelStrokes = 24;
+// A small area is shared by its strokes: each thread paints a run of them, in order, into a
+// layer of its own the size of the area, and the layers are laid over one another in order,
+// so every stroke is stroked once. A larger one (a zoom, a board shown again) is shared by its
+// pixels, in bands of rows no thinner than kMinBandRows, each painting every stroke over it.
+constexpr qint64 kMaxLayerPixels = 512 * 512;
+constexpr qint64 kMaxLayersBytes = qint64(16) * 1024 * 1024;
+constexpr qsizetype kMinStrokesPerRun = 4;
 constexpr int kMinBandRows = 12;
-// Bands per painting thread, so that a thread done early takes another band.
-constexpr int kBandsPerThread = 2;
+// Parts per painting thread, so that a thread done early takes another.
+constexpr int kPartsPerThread = 2;
 
-// The strokes over `clip` (screen pixels of `image`), cleared and painted in their order.
-// `origin` is the image row `image`'s first row stands for; a band paints into a view of its
-// own rows of the bitmap, so the pixels come out as one painter over the whole area makes
-// them.
-void paintStrokes(QImage &image, int origin, const QRect &clip, double ppu,
-                  const std::vector<const Stroke *> &strokes, const std::vector<QRectF> &bounds)
+// Clears `clip` (bitmap pixels) in `image` and paints there, in their order, strokes
+// [first, last) of those over it. `origin` is the bitmap pixel `image`'s top-left pixel stands
+// for: a band paints into a view of its own rows of the bitmap, a run into its own layer, and
+// the pixels come out as one painter over the whole area makes them.
+void paintStrokes(QImage &image, QPoint origin, const QRect &clip, double ppu,
+                  const std::vector<const Stroke *> &strokes, const std::vector<QRectF> &bounds,
+                  size_t first, size_t last)
 {
-    const QRect local = clip.translated(0, -origin);
+    const QRect local = clip.translated(-origin);
     const QRectF area(clip.x() / ppu, clip.y() / ppu, clip.width() / ppu, clip.height() / ppu);
     QPainter painter(&image);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -43,24 +51,27 @@ void paintStrokes(QImage &image, int origin, const QRect &clip, double ppu,
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setClipRect(local);
-    painter.translate(0, -origin);
+    painter.translate(-origin.x(), -origin.y());
     painter.scale(ppu, ppu);
-    for (size_t i = 0; i < strokes.size(); ++i) {
+    for (size_t i = first; i < last; ++i) {
         if (bounds[i].intersects(area))
             strokes[i]->paintIn(painter, area);
     }
 }
 
-// One shared repaint: the bands, taken in turn by the GUI thread and the pool's threads.
-// Every band is a view of its own rows of the bitmap, so no two threads write one pixel, and
-// the GUI thread returns only once every band taken is painted.
-struct BandedPaint {
+// One shared repaint: its parts (bands or runs), taken in turn by the GUI thread and the
+// pool's threads. No two bands share a row of the bitmap and every run has its own layer, so
+// no two threads write one pixel; the GUI thread goes on only once every part taken is done.
+struct SharedPaint {
     uchar *bits = nullptr;
     qsizetype bytesPerLine = 0;
     int width = 0;
     QImage::Format format = QImage::Format_ARGB32_Premultiplied;
     double ppu = 1;
+    QRect area;
     std::vector<QRect> bands;
+    std::vector<std::pair<size_t, size_t>> runs;
+    std::vector<QImage> layers; // one a run
     std::vector<const Stroke *> strokes;
     std::vector<QRectF> bounds;
     std::atomic<size_t> next{0};
@@ -68,25 +79,34 @@ struct BandedPaint {
     std::condition_variable finished;
     size_t done = 0;
 
-    // Paints bands until none is left; false when there was none to take.
-    bool work()
+    size_t parts() const { return bands.empty() ? runs.size() : bands.size(); }
+    void paint(size_t i)
     {
-        bool took = false;
-        for (size_t i = next++; i < bands.size(); i = next++) {
-            took = true;
+        if (!bands.empty()) {
             const QRect &band = bands[i];
             QImage rows(bits + band.y() * bytesPerLine, width, band.height(), bytesPerLine, format);
-            paintStrokes(rows, band.y(), band, ppu, strokes, bounds);
+            paintStrokes(rows, QPoint(0, band.y()), band, ppu, strokes, bounds, 0, strokes.size());
+        } else {
+            QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
+            paintStrokes(layer, area.topLeft(), area, ppu, strokes, bounds, runs[i].first,
+                         runs[i].second);
+            layers[i] = std::move(layer);
+        }
+    }
+    // Paints parts until none is left.
+    void work()
+    {
+        for (size_t i = next++; i < parts(); i = next++) {
+            paint(i);
             std::lock_guard lock(mutex);
-            if (++done == bands.size())
+            if (++done == parts())
                 finished.notify_all();
         }
-        return took;
     }
     void wait()
     {
         std::unique_lock lock(mutex);
-        finished.wait(lock, [&] { return done == bands.size(); });
+        finished.wait(lock, [&] { return done == parts(); });
     }
 };
 
@@ -96,16 +116,33 @@ void StrokeRaster::paintOver(const QRect &pixels, const std::vector<const Entry 
 {
     QThreadPool *pool = QThreadPool::globalInstance();
     const int threads = std::max(1, pool->maxThreadCount()) + 1;
-    const int bands = std::min(pixels.height() / kMinBandRows, threads * kBandsPerThread);
-    auto job = std::make_shared<BandedPaint>();
+    auto job = std::make_shared<SharedPaint>();
     job->strokes.reserve(over.size());
     job->bounds.reserve(over.size());
     for (const Entry *entry : over) {
         job->strokes.push_back(entry->stroke.get());
         job->bounds.push_back(entry->bounds);
     }
-    if (qsizetype(over.size()) < kParallelStrokes || bands < 2) {
-        paintStrokes(m_image, 0, pixels, m_pixelsPerUnit, job->strokes, job->bounds);
+    const qsizetype count = qsizetype(over.size());
+    const qint64 area = qint64(pixels.width()) * pixels.height();
+    if (count >= kParallelStrokes && area <= kMaxLayerPixels) {
+        const qsizetype runs =
+            std::min<qsizetype>({qsizetype(threads) * kPartsPerThread, count / kMinStrokesPerRun,
+                                 qsizetype(kMaxLayersBytes / std::max<qint64>(1, area * 4))});
+        for (qsizetype i = 0; i < runs; ++i)
+            job->runs.emplace_back(size_t(count * i / runs), size_t(count * (i + 1) / runs));
+        job->layers.resize(job->runs.size());
+    } else if (count >= kParallelStrokes) {
+        const int bands = std::min(pixels.height() / kMinBandRows, threads * kPartsPerThread);
+        for (int i = 0; bands >= 2 && i < bands; ++i) {
+            const int top = pixels.top() + int(qint64(pixels.height()) * i / bands);
+            const int bottom = pixels.top() + int(qint64(pixels.height()) * (i + 1) / bands);
+            job->bands.emplace_back(pixels.left(), top, pixels.width(), bottom - top);
+        }
+    }
+    if (job->parts() < 2) {
+        paintStrokes(m_image, QPoint(0, 0), pixels, m_pixelsPerUnit, job->strokes, job->bounds, 0,
+                     job->strokes.size());
         painted(pixels);
         return;
     }
@@ -114,17 +151,21 @@ void StrokeRaster::paintOver(const QRect &pixels, const std::vector<const Entry 
     job->width = m_image.width();
     job->format = m_image.format();
     job->ppu = m_pixelsPerUnit;
-    for (int i = 0; i < bands; ++i) {
-        const int top = pixels.top() + int(qint64(pixels.height()) * i / bands);
-        const int bottom = pixels.top() + int(qint64(pixels.height()) * (i + 1) / bands);
-        job->bands.emplace_back(pixels.left(), top, pixels.width(), bottom - top);
-    }
-    // A thread that starts after the last band is taken finds nothing and ends; the job is
+    job->area = pixels;
+    // A thread that starts after the last part is taken finds nothing and ends; the job is
     // shared, so it outlives this call for such a thread.
-    for (int i = 0; i < std::min(bands - 1, threads - 1); ++i)
+    for (int i = 0; i < std::min(int(job->parts()) - 1, threads - 1); ++i)
         pool->start([job] { job->work(); });
     job->work();
     job->wait();
+    if (!job->layers.empty()) {
+        QPainter painter(&m_image);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(pixels, Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        for (const QImage &layer : job->layers)
+            painter.drawImage(pixels.topLeft(), layer);
+    }
     painted(pixels);
 }
 

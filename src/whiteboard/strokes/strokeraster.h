@@ -21,7 +21,10 @@ namespace vz {
 // bounds, from the strokes that a coarse grid of content cells names there, in their
 // order. A scale change repaints the area the strokes cover, or only the part of it inside
 // the visible area when one is set, the rest as it comes into view. While suspended (the
-// layer is hidden) the changed areas are only noted, and painted at resumption.
+// layer is hidden) the changed areas are only noted, and painted at resumption. A repaint over
+// many strokes is shared among the threads of Qt's global thread pool while the calling
+// thread waits for it (and paints a share itself): the strokes are only read meanwhile, and
+// each thread writes pixels no other one does.
 class StrokeRaster {
 public:
     // The bitmap never grows beyond this many pixels; at a deeper zoom it holds fewer
