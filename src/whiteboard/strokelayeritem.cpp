@@ -4,6 +4,7 @@
 #include <QSGImageNode>
 #include <QSGTexture>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -31,17 +32,14 @@ public:
     std::vector<std::unique_ptr<QSGTexture>> textures;
 };
 
-// Whether any pixel of `pixels` in `image` (32 bits a pixel) holds ink.
-bool inked(const QImage &image, const QRect &pixels)
+int tileColumns(const QSize &bitmap)
 {
-    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
-        const auto *line = reinterpret_cast<const quint32 *>(image.constScanLine(y));
-        for (int x = pixels.left(); x <= pixels.right(); ++x) {
-            if (line[x])
-                return true;
-        }
-    }
-    return false;
+    return (bitmap.width() + StrokeLayerItem::TilePixels - 1) / StrokeLayerItem::TilePixels;
+}
+
+int tileRows(const QSize &bitmap)
+{
+    return (bitmap.height() + StrokeLayerItem::TilePixels - 1) / StrokeLayerItem::TilePixels;
 }
 
 } // namespace
@@ -50,10 +48,7 @@ StrokeLayerItem::StrokeLayerItem(QQuickItem *parent) : QQuickItem(parent)
 {
     setFlag(ItemHasContents);
     setZ(Layer);
-    m_raster.setPaintedHandler([this](const QRect &pixels) {
-        m_changed += pixels;
-        update();
-    });
+    m_raster.setPaintedHandler([this](const QRect &pixels) { tilesPainted(pixels); });
     applyGeometry();
 }
 
@@ -144,6 +139,28 @@ void StrokeLayerItem::raiseClearBoard()
     dispatchEvent(QString::fromLatin1(EVENT_CLEARCURRENTWITHEBOARD), true);
 }
 
+void StrokeLayerItem::tilesPainted(const QRect &pixels)
+{
+    const QSize bitmap = m_raster.image().size();
+    const size_t tiles = size_t(tileColumns(bitmap)) * tileRows(bitmap);
+    if (m_tilesGeneration != m_raster.bitmapGeneration() || m_tilesInked.size() != tiles) {
+        m_tilesGeneration = m_raster.bitmapGeneration();
+        m_tilesChanged.assign(tiles, 0);
+        m_tilesInked.assign(tiles, 0);
+    }
+    const QRect on = pixels.intersected(QRect(QPoint(0, 0), bitmap));
+    if (!on.isEmpty()) {
+        const int columns = tileColumns(bitmap);
+        for (int row = on.top() / TilePixels; row <= on.bottom() / TilePixels; ++row) {
+            for (int column = on.left() / TilePixels; column <= on.right() / TilePixels; ++column) {
+                m_tilesChanged[size_t(row) * columns + column] = 1;
+                m_tilesInked[size_t(row) * columns + column] = 1;
+            }
+        }
+    }
+    update();
+}
+
 QSGNode *StrokeLayerItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
     auto *node = static_cast<StrokeTilesNode *>(old);
@@ -152,7 +169,6 @@ QSGNode *StrokeLayerItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     if (image.isNull() || image.width() <= 0 || image.height() <= 0 || width() <= 0 ||
         height() <= 0 || !shownOn) {
         delete node;
-        m_changed = QRegion();
         return nullptr;
     }
     const double unit = m_scale / m_raster.pixelsPerUnit();
@@ -164,9 +180,9 @@ QSGNode *StrokeLayerItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     // A bitmap pixel is a device pixel, except past the bitmap's pixel cap, where it is drawn
     // magnified (and smoothed).
     const bool magnified = unit * m_pixelRatio > 1 + 1e-9;
-    const int columns = (image.width() + TilePixels - 1) / TilePixels;
-    const int rows = (image.height() + TilePixels - 1) / TilePixels;
-    // A new node takes every tile with ink; after that, the tiles over what was painted.
+    const int columns = tileColumns(image.size());
+    const int rows = tileRows(image.size());
+    // A new node takes every tile painted on this bitmap; after that, the tiles painted since.
     const bool fresh = !node;
     if (fresh) {
         node = new StrokeTilesNode;
@@ -176,16 +192,12 @@ QSGNode *StrokeLayerItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         node->tiles.assign(size_t(columns) * rows, nullptr);
         node->textures.resize(size_t(columns) * rows);
     }
-    std::vector<char> due(node->tiles.size(), fresh);
-    const QRegion changed = m_changed.intersected(image.rect());
-    for (const QRect &rect : changed) {
-        for (int row = rect.top() / TilePixels; row <= rect.bottom() / TilePixels; ++row) {
-            for (int column = rect.left() / TilePixels; column <= rect.right() / TilePixels;
-                 ++column)
-                due[size_t(row) * columns + column] = 1;
-        }
-    }
-    m_changed = QRegion();
+    const bool current = m_tilesGeneration == m_raster.bitmapGeneration() &&
+                         m_tilesInked.size() == node->tiles.size();
+    if (!current)
+        return node; // nothing painted on this bitmap yet
+    const std::vector<char> due = fresh ? m_tilesInked : m_tilesChanged;
+    std::fill(m_tilesChanged.begin(), m_tilesChanged.end(), 0);
     for (size_t i = 0; i < due.size(); ++i) {
         if (!due[i])
             continue;
@@ -193,8 +205,6 @@ QSGNode *StrokeLayerItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
                                    TilePixels, TilePixels)
                                  .intersected(image.rect());
         QSGImageNode *&tile = node->tiles[i];
-        if (!tile && !inked(image, pixels))
-            continue;
         std::unique_ptr<QSGTexture> texture(shownOn->createTextureFromImage(image.copy(pixels)));
         if (!texture)
             continue;

@@ -5,8 +5,9 @@
 #include "whiteboard/strokes/strokeraster.h"
 
 #include <QQuickItem>
-#include <QRegion>
 #include <QtQml/qqmlregistration.h>
+
+#include <vector>
 
 namespace vz {
 
@@ -75,13 +76,18 @@ protected:
 
 private:
     void applyGeometry();
+    void tilesPainted(const QRect &pixels);
 
     StrokeRaster m_raster;
     QSizeF m_contentSize;
     qreal m_scale = 1;
     qreal m_devicePixelRatio = 0; // 0: the window's
     qreal m_pixelRatio = 1;       // the one painted at
-    QRegion m_changed;            // bitmap pixels painted since the tiles were last handed over
+    // Per tile of the bitmap (row by row): painted since the tiles were last handed over, and
+    // painted at all since the bitmap was made (for the bitmap of m_tilesGeneration).
+    std::vector<char> m_tilesChanged;
+    std::vector<char> m_tilesInked;
+    quint64 m_tilesGeneration = 0;
 };
 
 } // namespace vz
