@@ -26,7 +26,6 @@ public:
         }
     }
     quint64 generation = 0;
-    QSize bitmap;
     double unit = 0; // item units a bitmap pixel spans
     std::vector<QSGImageNode *> tiles;
     std::vector<std::unique_ptr<QSGTexture>> textures;
@@ -142,15 +141,14 @@ void StrokeLayerItem::raiseClearBoard()
 void StrokeLayerItem::tilesPainted(const QRect &pixels)
 {
     const QSize bitmap = m_raster.image().size();
-    const size_t tiles = size_t(tileColumns(bitmap)) * tileRows(bitmap);
-    if (m_tilesGeneration != m_raster.bitmapGeneration() || m_tilesInked.size() != tiles) {
+    const int columns = tileColumns(bitmap);
+    if (m_tilesGeneration != m_raster.bitmapGeneration()) {
         m_tilesGeneration = m_raster.bitmapGeneration();
-        m_tilesChanged.assign(tiles, 0);
-        m_tilesInked.assign(tiles, 0);
+        m_tilesChanged.assign(size_t(columns) * tileRows(bitmap), 0);
+        m_tilesInked.assign(m_tilesChanged.size(), 0);
     }
     const QRect on = pixels.intersected(QRect(QPoint(0, 0), bitmap));
     if (!on.isEmpty()) {
-        const int columns = tileColumns(bitmap);
         for (int row = on.top() / TilePixels; row <= on.bottom() / TilePixels; ++row) {
             for (int column = on.left() / TilePixels; column <= on.right() / TilePixels; ++column) {
                 m_tilesChanged[size_t(row) * columns + column] = 1;
@@ -172,8 +170,7 @@ QSGNode *StrokeLayerItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         return nullptr;
     }
     const double unit = m_scale / m_raster.pixelsPerUnit();
-    if (node && (node->generation != m_raster.bitmapGeneration() || node->bitmap != image.size() ||
-                 node->unit != unit)) {
+    if (node && (node->generation != m_raster.bitmapGeneration() || node->unit != unit)) {
         delete node;
         node = nullptr;
     }
@@ -187,14 +184,11 @@ QSGNode *StrokeLayerItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     if (fresh) {
         node = new StrokeTilesNode;
         node->generation = m_raster.bitmapGeneration();
-        node->bitmap = image.size();
         node->unit = unit;
         node->tiles.assign(size_t(columns) * rows, nullptr);
         node->textures.resize(size_t(columns) * rows);
     }
-    const bool current = m_tilesGeneration == m_raster.bitmapGeneration() &&
-                         m_tilesInked.size() == node->tiles.size();
-    if (!current)
+    if (m_tilesGeneration != m_raster.bitmapGeneration())
         return node; // nothing painted on this bitmap yet
     const std::vector<char> due = fresh ? m_tilesInked : m_tilesChanged;
     std::fill(m_tilesChanged.begin(), m_tilesChanged.end(), 0);
